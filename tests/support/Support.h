@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+/** Whether the condition came true. The limit is generous because it only matters when a test fails. */
+[[nodiscard]] bool waitUntil(const std::function<bool()>& fnCondition,
+                             std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+/** The whole file; empty when it cannot be read. */
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+/** All that the library has logged in this test's working folder. */
+std::string logText();
+int countInLog(std::string_view text);
+
+struct CommandResult {
+    int nExitCode = -1;
+    std::string strOutput;
+};
+
+/** Runs a shell command and collects its standard output. */
+CommandResult runCommand(const std::string& strCommand);
+
+int threadCount();
+int descriptorCount();
+
+}  // namespace support
