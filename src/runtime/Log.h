@@ -1,0 +1,36 @@
+#pragma once
+
+// The daily log, ./LogFile/20261226.txt. Any thread may write to it while holding any lock. A line that cannot
+// be written is dropped.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+enum class LogLevel { Plain = 0, Warning = 1, Error = 2, Debug = 3 };
+
+void writeLog(LogLevel level, std::string_view text) noexcept;
+
+/** `writeLog` with a text made by `formatString`. */
+[[gnu::format(printf, 1, 2)]] void logPlain(const char* szFormat, ...) noexcept;
+[[gnu::format(printf, 1, 2)]] void logWarning(const char* szFormat, ...) noexcept;
+[[gnu::format(printf, 1, 2)]] void logError(const char* szFormat, ...) noexcept;
+
+std::string getLogDir();
+
+/** Writes one line to the process's standard output. */
+void printLine(std::string_view text) noexcept;
+
+/** Runs `fnWork`; an exception is logged, with `szWhere`, and goes no further. False after an exception. */
+template <class Work>
+bool runGuarded(const char* szWhere, Work&& fnWork) noexcept {
+    try {
+        fnWork();
+        return true;
+    } catch (const std::exception& error) {
+        logError("Exception in %s: %s", szWhere, error.what());
+    } catch (...) {
+        logError("Exception in %s", szWhere);
+    }
+    return false;
+}

@@ -1,0 +1,39 @@
+#include "runtime/Thread.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include "runtime/Log.h"
+
+namespace {
+
+thread_local bool t_bLibraryThread = false;
+
+}  // namespace
+
+Thread::Thread(const char* szName, std::function<void()> fnBody)
+    : m_thread([szName, fnBody = std::move(fnBody)] {
+          t_bLibraryThread = true;
+          pthread_setname_np(pthread_self(), szName);
+          runGuarded(szName, fnBody);
+      }) {}
+
+bool Thread::join() {
+    if (!m_thread.joinable()) {
+        return false;
+    }
+    if (m_thread.get_id() == std::this_thread::get_id()) {
+        m_thread.detach();
+        return false;
+    }
+    m_thread.join();
+    return true;
+}
+
+bool Thread::isLibraryThread() {
+    return t_bLibraryThread;
+}
+
+uint64_t ft::currentThreadId() {
+    return static_cast<uint64_t>(gettid());
+}
