@@ -1,0 +1,10 @@
+/* Vantrel: network thermal cameras from C and C++. This header brings in the whole main interface. */
+#ifndef VANTREL_VANTREL_H
+#define VANTREL_VANTREL_H
+
+#include "constants.h"
+#include "expert_frame.h"
+#include "records.h"
+#include "session.h"
+
+#endif
