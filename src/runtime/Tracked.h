@@ -38,6 +38,8 @@ Tracked<T> makeTracked(SourcePlace place, Args&&... args) {
 template <class T>
 class TrackedBuffer {
 public:
+    using value_type = T;
+
     TrackedBuffer() = default;
 
     /** `nCount` zeros. */

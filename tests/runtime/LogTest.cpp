@@ -1,0 +1,86 @@
+#include "runtime/Log.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "runtime/Clock.h"
+#include "runtime/Paths.h"
+#include "support/Support.h"
+
+namespace fs = std::filesystem;
+using testing::MatchesRegex;
+
+TEST(Log, LinesCarryTimeAndLevelAndAreBounded) {
+    logPlain("a %d", 1);
+    logWarning("b");
+    logError("c");
+    writeLog(LogLevel::Debug, "d");
+    const std::string strTime = "\\[[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{3}\\]:  ";
+    const std::string strLog = support::logText();
+    EXPECT_THAT(strLog, MatchesRegex(strTime + " a 1\r\n" + strTime + "WARNING! b\r\n" + strTime + "ERROR! c\r\n" +
+                                     strTime + "DEBUG\\. d\r\n"));
+
+    writeLog(LogLevel::Plain, std::string(20000, 'x'));
+    EXPECT_EQ(support::logText().size() - strLog.size(), 10239U);
+}
+
+TEST(Log, EachDayHasItsOwnFile) {
+    // Two time zones that are never on the same date.
+    for (const char* szZone : {"WEST+12", "EAST-14"}) {
+        setenv("TZ", szZone, 1);
+        tzset();
+        logPlain("in %s", szZone);
+    }
+    std::vector<std::string> vecTexts;
+    for (const auto& file : fs::directory_iterator("LogFile")) {
+        EXPECT_THAT(file.path().filename().string(), MatchesRegex("20[0-9]{6}\\.txt"));
+        vecTexts.push_back(support::readFile(file).substr(18));
+    }
+    EXPECT_THAT(vecTexts, testing::UnorderedElementsAre("in WEST+12\r\n", "in EAST-14\r\n"));
+}
+
+TEST(Log, LinesAreDroppedUntilTheFileCanBeOpened) {
+    support::writeFile("LogFile", "in the way");
+    logPlain("lost");
+    fs::remove("LogFile");
+    logPlain("kept");
+    EXPECT_THAT(support::logText(), MatchesRegex("[^\n]*kept\r\n"));
+}
+
+TEST(Log, AClosedStandardOutputDoesNotEndTheProcess) {
+    int aPipe[2] = {};
+    ASSERT_EQ(pipe(aPipe), 0);
+    close(aPipe[0]);
+    std::fflush(stdout);
+    const int nSaved = dup(STDOUT_FILENO);
+    dup2(aPipe[1], STDOUT_FILENO);
+    printLine("nobody reads this");
+    dup2(nSaved, STDOUT_FILENO);
+}
+
+TEST(Paths, ThreadsMayRaceForTheDatedFolder) {
+    for (int nRound = 0; nRound < 50; ++nRound) {
+        const auto fnMake = [nRound] {
+            std::string strPath = std::to_string(nRound);
+            EXPECT_TRUE(ensureDatedDir(strPath));
+            EXPECT_THAT(strPath, MatchesRegex("[0-9]+/20[0-9]{6}"));
+            EXPECT_TRUE(fs::is_directory(strPath));
+        };
+        const std::jthread first(fnMake);
+        const std::jthread second(fnMake);
+    }
+    std::string strTooDeep = "missing/parent";
+    EXPECT_FALSE(ensureDatedDir(strTooDeep));
+    EXPECT_EQ(strTooDeep, "missing/parent");
+}
+
+TEST(Paths, OnlyFilesAreRemoved) {
+    support::writeFile("file", "x");
+    fs::create_directory("folder");
+    EXPECT_TRUE(removeFile("file"));
+    EXPECT_FALSE(removeFile("file"));
+    EXPECT_FALSE(removeFile("folder"));
+}
