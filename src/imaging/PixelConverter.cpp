@@ -1,0 +1,65 @@
+#include "imaging/PixelConverter.h"
+
+#include <utility>
+
+namespace {
+
+// The scaler prints a warning for the full-range formats; it wants the range given apart.
+constexpr std::pair<AVPixelFormat, AVPixelFormat> kFullRangeFormats[] = {
+    {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P},
+    {AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
+    {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P},
+};
+
+constexpr size_t kBytesPerBgrPixel = 3;
+constexpr int kNeutralBrightness = 0;
+constexpr int kUnitGain = 1 << 16;
+
+}  // namespace
+
+ffmpeg::FramePtr makeFrame(AVPixelFormat format, int nWidth, int nHeight) {
+    ffmpeg::FramePtr pFrame(av_frame_alloc());
+    if (!pFrame) {
+        return nullptr;
+    }
+    pFrame->format = format;
+    pFrame->width = nWidth;
+    pFrame->height = nHeight;
+    return av_frame_get_buffer(pFrame.get(), 0) < 0 ? nullptr : std::move(pFrame);
+}
+
+bool holdsBgrPicture(std::span<const uint8_t> picture, int nWidth, int nHeight) {
+    return nWidth > 0 && nHeight > 0 && picture.size() / kBytesPerBgrPixel / nWidth >= static_cast<size_t>(nHeight);
+}
+
+PixelConverter::Layout::Layout(const AVFrame& frame)
+    : nWidth(frame.width),
+      nHeight(frame.height),
+      format(static_cast<AVPixelFormat>(frame.format)),
+      colourSpace(frame.colorspace),
+      bFullRange(frame.color_range == AVCOL_RANGE_JPEG) {
+    for (const auto& [fullRange, plain] : kFullRangeFormats) {
+        if (format == fullRange) {
+            format = plain;
+            bFullRange = true;
+        }
+    }
+}
+
+bool PixelConverter::convert(const AVFrame& source, AVFrame& target) {
+    return setUp(Layout(source), Layout(target)) &&
+           sws_scale(m_pScaler.get(), source.data, source.linesize, 0, source.height, target.data, target.linesize) > 0;
+}
+
+bool PixelConverter::setUp(const Layout& from, const Layout& to) {
+    if (m_pScaler && from == m_from && to == m_to) {
+        return true;
+    }
+    m_from = from;
+    m_to = to;
+    m_pScaler.reset(sws_getContext(from.nWidth, from.nHeight, from.format, to.nWidth, to.nHeight, to.format,
+                                   SWS_BILINEAR, nullptr, nullptr, nullptr));
+    return m_pScaler && sws_setColorspaceDetails(m_pScaler.get(), sws_getCoefficients(from.colourSpace),
+                                                 from.bFullRange, sws_getCoefficients(to.colourSpace), to.bFullRange,
+                                                 kNeutralBrightness, kUnitGain, kUnitGain) >= 0;
+}
