@@ -1,0 +1,27 @@
+#pragma once
+
+// The radiometric snapshot: an ordinary JPEG that also carries its raw frame (docs/file-formats.md).
+
+#include "analysis/File.h"
+#include "analysis/FrameBlock.h"
+#include "analysis/Records.h"
+
+namespace ZFileAnalysis {
+
+/**
+ * Writes the encoded picture with the EXIF tags and the measurement data, all or nothing as `saveFile` does (which
+ * is the call for a picture without them). Refuses a frame that gives no temperatures.
+ */
+bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExists, ByteView jpeg,
+                                    const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
+                                    const RawFrame& frame);
+
+struct SnapshotData {
+    MeasureInfoRecord measureInfo{};
+    StoredFrame frame;
+};
+
+/** Nothing unless the bytes are a whole and undamaged snapshot. */
+std::optional<SnapshotData> decodeSnapshot(ByteView file);
+
+}  // namespace ZFileAnalysis
