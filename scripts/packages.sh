@@ -1,7 +1,7 @@
 # The Debian packages that the project needs, by purpose. Sourced by the other scripts.
 
 LIBRARY_PACKAGES=(g++ cmake ninja-build pkg-config libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-    libsfml-dev libxcb1-dev libexif-dev zlib1g-dev)
+    libsfml-dev libgl-dev libx11-dev libxcb1-dev libexif-dev zlib1g-dev)
 SIMULATOR_PACKAGES=(libgstrtspserver-1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly iproute2 util-linux)
 TEST_PACKAGES=(libgtest-dev libgmock-dev ffmpeg libimage-exiftool-perl xvfb libgl1-mesa-dri fonts-liberation locales)
