@@ -22,6 +22,23 @@ public:
     /** Whether the calling thread is one of the library's, as it is in the application's stream callbacks. */
     static bool isLibraryThread();
 
+    static constexpr int kNoOwner = 0;
+
+    /** Whom the calling thread works for: the login id of its camera. A thread takes it over from its starter. */
+    static int currentOwner();
+
+    /** While it lives, the calling thread, and with it every thread that it starts, works for `nOwner`. */
+    class OwnerScope {
+    public:
+        explicit OwnerScope(int nOwner);
+        OwnerScope(const OwnerScope&) = delete;
+        OwnerScope& operator=(const OwnerScope&) = delete;
+        ~OwnerScope();
+
+    private:
+        int m_nPrevious;
+    };
+
 private:
     std::thread m_thread;
 };
