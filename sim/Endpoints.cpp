@@ -14,8 +14,9 @@ namespace sim {
 namespace {
 
 constexpr const char* kSearchGroup = "224.0.1.89";
-// One more burst still fits into a 212992-byte socket buffer that holds this much.
-constexpr size_t kTolerableBacklog = 100000;
+// One more burst still fits into a 212992-byte socket buffer that holds this much, although the kernel goes on
+// charging up to a quarter of the buffer for datagrams that have been read.
+constexpr size_t kTolerableBacklog = 40000;
 constexpr size_t kLargestDatagram = 65507;
 
 /** An endpoint that hands requests to the firmware. */

@@ -25,6 +25,8 @@ class Client {
 public:
     Client(int nType, uint16_t nPort, std::string_view request) : m_socket(socket(AF_INET, nType, 0), "socket") {
         const sockaddr_in camera = sim::socketAddress("127.0.0.2", nPort);
+        const timeval limit{20, 0};
+        setsockopt(m_socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         m_bConnected = connect(m_socket.fd(), reinterpret_cast<const sockaddr*>(&camera), sizeof camera) == 0;
         send(m_socket.fd(), request.data(), request.size(), MSG_NOSIGNAL);
     }
