@@ -28,8 +28,13 @@ ffmpeg::FramePtr makeFrame(AVPixelFormat format, int nWidth, int nHeight) {
     return av_frame_get_buffer(pFrame.get(), 0) < 0 ? nullptr : std::move(pFrame);
 }
 
+size_t bgrPictureBytes(int nWidth, int nHeight) {
+    return nWidth > 0 && nHeight > 0 ? kBytesPerBgrPixel * nWidth * nHeight : 0;
+}
+
 bool holdsBgrPicture(std::span<const uint8_t> picture, int nWidth, int nHeight) {
-    return nWidth > 0 && nHeight > 0 && picture.size() / kBytesPerBgrPixel / nWidth >= static_cast<size_t>(nHeight);
+    const size_t nNeeded = bgrPictureBytes(nWidth, nHeight);
+    return nNeeded > 0 && picture.size() >= nNeeded;
 }
 
 PixelConverter::Layout::Layout(const AVFrame& frame)

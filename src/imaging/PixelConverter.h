@@ -11,7 +11,9 @@
  */
 ffmpeg::FramePtr makeFrame(AVPixelFormat format, int nWidth, int nHeight);
 
-/** Whether `picture` has room for that many pixels of three bytes, and there is at least one. */
+/** Three bytes for each pixel; 0 for a size without pixels. */
+size_t bgrPictureBytes(int nWidth, int nHeight);
+/** Whether `picture` has room for that many pixels, and there is at least one. */
 bool holdsBgrPicture(std::span<const uint8_t> picture, int nWidth, int nHeight);
 
 /** Converts frames to another size and pixel format. It is set up anew only when the kind of frame changes. */
