@@ -1,5 +1,9 @@
 #include "imaging/PixelConverter.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <utility>
 
 namespace {
@@ -60,11 +64,29 @@ bool PixelConverter::setUp(const Layout& from, const Layout& to) {
     if (m_pScaler && from == m_from && to == m_to) {
         return true;
     }
+    ffmpeg::ScalerPtr pScaler(sws_alloc_context());
+    if (!pScaler) {
+        return false;
+    }
+    // A target's range counts only when it is set before the scaler is initialised, which `sws_getContext` cannot do.
+    const std::pair<const char*, int> aOptions[] = {
+        {"srcw", from.nWidth},          {"srch", from.nHeight},
+        {"src_format", from.format},    {"dstw", to.nWidth},
+        {"dsth", to.nHeight},           {"dst_format", to.format},
+        {"src_range", from.bFullRange}, {"dst_range", to.bFullRange},
+        {"sws_flags", SWS_BILINEAR},
+    };
+    for (const auto& [szName, nValue] : aOptions) {
+        av_opt_set_int(pScaler.get(), szName, nValue, 0);
+    }
+    if (sws_init_context(pScaler.get(), nullptr, nullptr) < 0 ||
+        sws_setColorspaceDetails(pScaler.get(), sws_getCoefficients(from.colourSpace), from.bFullRange,
+                                 sws_getCoefficients(to.colourSpace), to.bFullRange, kNeutralBrightness, kUnitGain,
+                                 kUnitGain) < 0) {
+        return false;
+    }
     m_from = from;
     m_to = to;
-    m_pScaler.reset(sws_getContext(from.nWidth, from.nHeight, from.format, to.nWidth, to.nHeight, to.format,
-                                   SWS_BILINEAR, nullptr, nullptr, nullptr));
-    return m_pScaler && sws_setColorspaceDetails(m_pScaler.get(), sws_getCoefficients(from.colourSpace),
-                                                 from.bFullRange, sws_getCoefficients(to.colourSpace), to.bFullRange,
-                                                 kNeutralBrightness, kUnitGain, kUnitGain) >= 0;
+    m_pScaler = std::move(pScaler);
+    return true;
 }

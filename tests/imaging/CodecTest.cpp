@@ -1,0 +1,87 @@
+#include "TestVideo.h"
+#include "imaging/H264Decoder.h"
+#include "imaging/JpegEncoder.h"
+
+namespace {
+
+using testing::Each;
+
+/** Orange, with a blue top left quarter. */
+std::string quarters(const std::string& strSize) {
+    return "color=0xE08020:" + strSize + ",format=yuv444p,drawbox=w=iw/2:h=ih/2:c=0x2040C0:t=fill";
+}
+
+void expectQuarters(const Bytes& vecPicture, int nWidth, int nHeight) {
+    EXPECT_THAT(pixelAt(vecPicture, nWidth, 0, 0), isColour(0xC0, 0x40, 0x20));
+    EXPECT_THAT(pixelAt(vecPicture, nWidth, nWidth - 1, 0), isColour(0x20, 0x80, 0xE0));
+    EXPECT_THAT(pixelAt(vecPicture, nWidth, 0, nHeight - 1), isColour(0x20, 0x80, 0xE0));
+    EXPECT_THAT(pixelAt(vecPicture, nWidth, nWidth - 1, nHeight - 1), isColour(0x20, 0x80, 0xE0));
+}
+
+TEST(H264Decoder, GivesEveryKindOfStreamAtTheConfiguredSizeAndNeverWritesPastIt) {
+    const std::pair<const char*, const char*> aStreams[] = {
+        {"384x288", ""},
+        {"800x600", ""},
+        {"66x50", ""},
+        {"384x288", "-pix_fmt yuv444p"},
+        {"384x288", "-pix_fmt yuv422p10le"},
+        {"384x288", "-pix_fmt yuvj420p"},
+        {"384x288", "-vf colormatrix=bt601:bt709 -colorspace bt709"},
+    };
+    constexpr uint8_t kGuard = 0xEE;
+    H264DecoderState state;  // one for all, as when a camera is set up anew while it streams
+    for (const auto& [szSize, szOptions] : aStreams) {
+        SCOPED_TRACE(std::string(szSize) + " " + szOptions);
+        const std::vector<Bytes> vecPackets = encodeVideo(quarters(szSize), 2, szOptions);
+        const std::pair<int, int> aSizes[] = {{384, 288}, {66, 50}};
+        for (size_t i = 0; i < std::size(aSizes); ++i) {
+            const auto [nWidth, nHeight] = aSizes[i];
+            Bytes vecMemory(nWidth * nHeight * 3 + 64, kGuard);
+            const std::span output(vecMemory.data(), vecMemory.size() - 64);
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(decodeH264ToBgr(state, vecPackets.at(i), output, nWidth, nHeight));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            expectQuarters(vecMemory, nWidth, nHeight);
+            EXPECT_THAT(Bytes(vecMemory.end() - 64, vecMemory.end()), Each(kGuard));
+        }
+    }
+}
+
+TEST(H264Decoder, PassesOverUselessPacketsInSilenceAndGoesOn) {
+    const std::vector<Bytes> vecPackets = encodeVideo(quarters("64x48"), 11);
+    H264DecoderState state;
+    Bytes vecPicture(64 * 48 * 3, 7);
+
+    testing::internal::CaptureStderr();
+    for (const Bytes& vecUseless : {Bytes{}, Bytes{0, 0, 1}, Bytes(999, 0xFF), vecPackets.at(5), Bytes{}}) {
+        EXPECT_FALSE(decodeH264ToBgr(state, vecUseless, vecPicture, 64, 48));
+    }
+    EXPECT_FALSE(decodeH264ToBgr(state, vecPackets.at(0), vecPicture, 64, 49));
+    EXPECT_FALSE(decodeH264ToBgr(state, vecPackets.at(0), vecPicture, -64, -48));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_THAT(vecPicture, Each(7));
+
+    EXPECT_TRUE(decodeH264ToBgr(state, vecPackets.at(10), vecPicture, 64, 48));
+    expectQuarters(vecPicture, 64, 48);
+}
+
+TEST(JpegEncoder, KeepsSizeAndColours) {
+    for (const auto& [nWidth, nHeight] : {std::pair{640, 480}, {50, 38}}) {
+        const std::string strSize = std::to_string(nWidth) + "x" + std::to_string(nHeight);
+        const std::string strSource =
+            runFfmpeg("-f lavfi -i " + quarters(strSize) + " -frames 1 -pix_fmt bgr24 -f rawvideo");
+        testing::internal::CaptureStderr();
+        const Bytes vecJpeg = encodeBgrAsJpeg(Bytes(strSource.begin(), strSource.end()), nWidth, nHeight);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        support::writeFile("a.jpg", std::string(vecJpeg.begin(), vecJpeg.end()));
+
+        EXPECT_EQ(support::runCommand("exiftool -T -FileType -ImageSize -JFIFVersion a.jpg").strOutput,
+                  "JPEG\t" + strSize + "\t-\n");
+        const std::string strDecoded = runFfmpeg("-i a.jpg -pix_fmt bgr24 -sws_flags accurate_rnd -f rawvideo");
+        expectQuarters(Bytes(strDecoded.begin(), strDecoded.end()), nWidth, nHeight);
+    }
+    EXPECT_TRUE(encodeBgrAsJpeg(Bytes(299, 255), 10, 10).empty());
+    EXPECT_TRUE(encodeBgrAsJpeg({}, 0, 0).empty());
+}
+
+}  // namespace
