@@ -159,7 +159,7 @@ typedef struct AddStringInfo {
     int32_t osd_x;
     int32_t osd_y;
     char osd_string[128];
-    int32_t reserved;
+    int32_t length; /**< The bytes in `osd_string`; those after them are 0. */
 } AddStringInfo;
 
 enum { ZV_KTR_BAR_LEFT = 0, ZV_KTR_BAR_RIGHT = 1 };

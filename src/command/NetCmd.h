@@ -1,0 +1,46 @@
+#pragma once
+
+/** The command numbers of `CmdSender::SendNetWorkCmd`. No family has them all. */
+enum class NetCmd {
+    Zoom4x = 0,
+    Zoom1x = 1,
+    Zoom2x = 2,
+    Brightness = 3,
+    Contrast = 4,
+    Palette = 5,
+    Shutter = 6,
+    TempUnit = 7,
+    FormatSdCard = 8,
+    SaveJpg = 9,
+    StartAvi = 10,
+    StopAvi = 11,
+    BackgroundTempSwitch = 14,
+    ShutterSwitch = 15,
+    Focus = 16,
+    MotorPos = 17,
+    CursorMode = 18,
+    OpenAnalyseMode = 19,
+    CloseAnalyseMode = 20,
+    AnalyseMode = 21,
+    RegionX = 22,
+    RegionY = 23,
+    RegionWidth = 24,
+    RegionHeight = 25,
+    SaveRegion = 26,
+    SaveParameters = 27,
+    OsdEnable = 29,
+    /** The automatic shutter: 1 on, 0 off. */
+    SwitchEnable = 30,
+    /** 1 closes the shutter, 0 opens it. */
+    SingleSwitch = 31,
+    /** The interval of the automatic shutter. */
+    CompensateTime = 32,
+    SaveCalcParam = 33,
+    Y16Fps = 34,
+    TempAlarmValue = 35,
+    TempAlarmEnable = 36,
+    DimmingAlgorithm = 37,
+    UartCheckAddress = 38,
+    UartRate = 39,
+    ImageFlip = 40,
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+// The grammars in which the cameras' replies are read. Views point into the reply.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Text.h"
+#include "vantrel/expert_frame.h"
+
+struct ReplyPair {
+    std::string_view key;
+    std::string_view value;
+};
+
+/** A reply key and the field of a record that its number fills. */
+template <class Record>
+struct NumberKey {
+    std::string_view key;
+    int32_t Record::*pField;
+};
+
+using CalibrationKey = NumberKey<CalcParmInfo>;
+using CalibrationKeys = std::span<const CalibrationKey>;
+
+/** The keys of cameras that report KF and B0 for each of five gears. */
+inline constexpr CalibrationKey kKeysOfFiveGears[] = {
+    {"recvKF0", &CalcParmInfo::recvKF0}, {"recvKF1", &CalcParmInfo::recvKF1}, {"recvKF2", &CalcParmInfo::recvKF2},
+    {"recvKF3", &CalcParmInfo::recvKF3}, {"recvKF4", &CalcParmInfo::recvKF4}, {"recvB00", &CalcParmInfo::recvB00},
+    {"recvB01", &CalcParmInfo::recvB01}, {"recvB02", &CalcParmInfo::recvB02}, {"recvB03", &CalcParmInfo::recvB03},
+    {"recvB04", &CalcParmInfo::recvB04},
+};
+
+/** The keys of every camera that speaks the text protocol. */
+inline constexpr CalibrationKey kKeysOfTextProtocol[] = {
+    {"recvKF", &CalcParmInfo::recvKF0},
+    {"recvB0", &CalcParmInfo::recvB00},
+    {"recvBackTemp", &CalcParmInfo::background_temp},
+    {"recvBackFlag", &CalcParmInfo::bg_temp_flag},
+};
+
+/** The reply, if there is one, up to its first NUL and at most `nMaxLength` characters long. */
+std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
+
+/** "a=1&b=2", split at every '&'. A piece without '=' is both key and value. */
+std::vector<ReplyPair> readPairList(std::string_view text);
+
+/**
+ * Pairs that follow a preamble ending in a blank, such as HTTP headers and "OK ". Every value but the first runs to
+ * the end of the reply, so only the number at its start has a meaning.
+ */
+std::vector<ReplyPair> readPairsAfterPreamble(std::string_view reply);
+
+/** Fills the fields that the pairs name, the later pair winning, and returns the number of pairs used. */
+template <class Keys, class Record>
+size_t storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
+    size_t nMatches = 0;
+    for (const ReplyPair& pair : pairs) {
+        for (const NumberKey<Record>& known : keys) {
+            if (pair.key == known.key) {
+                record.*known.pField = stringToInt(pair.value);
+                ++nMatches;
+            }
+        }
+    }
+    return nMatches;
+}
+
+/** Fills the words that the reply names, by the keys that all families share and by `familyKeys`. */
+void readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info);
