@@ -6,5 +6,6 @@
 #include "expert_frame.h"
 #include "records.h"
 #include "session.h"
+#include "stored.h"
 
 #endif
