@@ -55,7 +55,7 @@ typedef struct RgbFrameInfo {
 
 /**
  * Receives each picture, overlays included: the raw frame through the palette with `ZV_KTR_STREAM_RAW`, the
- * decoded video with the other stream types.
+ * decoded video with the other stream types. A callback that is slower than the camera misses pictures.
  */
 typedef void (*RgbFrameCallback)(const RgbFrameInfo* frame, void* userData);
 

@@ -42,6 +42,7 @@ public:
     void equalizeAroundPeak(Levels levels, const Y16Histogram& histogram);
 
 protected:
+    bool remembersFrames() const override { return true; }
     void convert(Levels levels, Y16Histogram& histogram, MapMode mode) override;
     void convertEqualized(Levels levels, const Y16Histogram& histogram) override;
 

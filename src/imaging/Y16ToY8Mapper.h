@@ -39,6 +39,11 @@ public:
     void convertToRgb24(std::span<uint8_t> picture, std::span<const int16_t> samples, int nPaletteIndex,
                         int nBrightness, int nContrast, int nMode);
 
+    /** For a frame whose picture nobody wants: leaves the mapper as `convertToRgb24` would, with less work. */
+    void passFrame(std::span<const int16_t> samples, int nBrightness, int nContrast, int nMode) {
+        convertToRgb24({}, remembersFrames() ? samples : samples.first(0), 0, nBrightness, nContrast, nMode);
+    }
+
     /** The stages that the mixed method blends. */
     void stretchLinear(Levels levels, const Y16Histogram& histogram);
     void equalizeHistogram(Levels levels, const Y16Histogram& histogram) const;
@@ -72,6 +77,8 @@ protected:
         int nLift = 18;
     };
 
+    /** Whether a picture depends on the frames before it. */
+    virtual bool remembersFrames() const { return false; }
     /** May add offsets to the histogram; `levels` follow its bins as they are afterwards. */
     virtual void convert(Levels levels, Y16Histogram& histogram, MapMode mode);
     virtual void convertMixed(Levels levels, const Y16Histogram& histogram);

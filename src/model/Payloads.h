@@ -3,11 +3,13 @@
 // What messages carry. A `pOut...` field points into the memory of the waiting caller and may be null. Only the
 // device core writes through it, and only while that caller still waits.
 
+#include <functional>
 #include <string>
 
 #include "model/DataCfg.h"
 #include "model/FramePack.h"
 #include "model/KeyValues.h"
+#include "runtime/Clock.h"
 
 constexpr ShowPaletteInfo kDefaultShowPaletteInfo{0, ZV_KTR_BAR_RIGHT, 5, {-1, -1}, 10};
 constexpr RectAnalyserInfo kDefaultRectAnalyserInfo{ZV_KTR_ANALYSER_WHOLE_PICTURE, 2, 0, 0, 0, 0, 0};
@@ -49,6 +51,7 @@ struct OpenStream {
 struct H264Packet {
     TrackedBuffer<uint8_t> bytes{};
     int nStreamSerial = 0;
+    Clock::time_point tReceived = Clock::now();
 };
 
 struct RawFrame {
@@ -68,8 +71,8 @@ struct SnapPicture {
     bool bFullPath = false;
     bool bWithImage = false;
     bool bWithTemp = false;
-    SnapPictureCallback pImageCallback = nullptr;
-    void* pImageUserData = nullptr;
+    /** May be empty. Gets the picture before the overlays are drawn. */
+    std::function<void(const RgbFrameInfo&)> fnShowPicture{};
 };
 
 struct BrightnessAndContrast {

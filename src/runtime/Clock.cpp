@@ -1,7 +1,5 @@
 #include "runtime/Clock.h"
 
-#include <ctime>
-
 #include "runtime/Text.h"
 
 namespace {
@@ -28,6 +26,10 @@ std::string dateText(const LocalTime& time) {
 
 bool isTimeElapsed(Clock::time_point now, Clock::time_point start, Milliseconds limit) {
     return std::chrono::duration_cast<std::chrono::microseconds>(now - start) > limit;
+}
+
+std::tm currentLocalTime() {
+    return localNow();
 }
 
 std::string currentTimeText() {

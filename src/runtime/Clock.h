@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 /** The clock of every time limit: it does not jump when the system time is set. */
@@ -9,6 +10,8 @@ using Milliseconds = std::chrono::milliseconds;
 
 /** Whether strictly more than `limit` lies between the two readings, counted in whole microseconds. */
 bool isTimeElapsed(Clock::time_point now, Clock::time_point start, Milliseconds limit);
+
+std::tm currentLocalTime();
 
 /** Local time of day, "13:05:09 042". */
 std::string currentTimeText();

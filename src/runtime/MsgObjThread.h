@@ -32,7 +32,7 @@ public:
     virtual ~MsgObjThread() = default;
 
     /** Any thread may post. Before `start` the message is dropped; after `stop` it is never handled. */
-    void postMsg(OwnedMsg pMsg) { m_pMsgObj->postMsg(std::move(pMsg)); }
+    virtual void postMsg(OwnedMsg pMsg) { m_pMsgObj->postMsg(std::move(pMsg)); }
 
     /** Waits for the message being handled and ends the thread. Not to be called by that thread. */
     void stop();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Payloads.h"
+#include "processing/Y16FrameDesc.h"
+
+/** The zoom level and centre in force, and their effect on raw frames. Used by the processing thread. */
+class ElectronicZoom {
+public:
+    /** False, and nothing changes, when the window around that centre would leave the picture. */
+    bool set(const payload::ExLevel& request, const basic::DataCfg& cfg);
+    void get(payload::ExLevel& answer) const;
+
+    /** Enlarges the frame in place. Where frames report the camera's own zoom, that takes over first. */
+    void apply(const Y16FrameDesc& frame);
+
+private:
+    int m_nExLevel = 0;
+    int m_nCenterX = 0;
+    int m_nCenterY = 0;
+    TrackedBuffer<int16_t> m_zoomBuf;
+};
