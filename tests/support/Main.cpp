@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
         restartIsolated(vecArgs);
     }
     unsetenv("DISPLAY");
+    // A simulated camera expects the empty ones unless a test says otherwise.
+    unsetenv("VANTREL_CAMERA_USER");
+    unsetenv("VANTREL_CAMERA_PASSWORD");
 
     const std::filesystem::path folder = enterFreshFolder();
     const int nResult = RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -76,6 +77,11 @@ CommandResult runCommand(const std::string& strCommand) {
     const int nStatus = pclose(pPipe);
     result.nExitCode = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     return result;
+}
+
+void setCameraCredentials(const std::string& strUser, const std::string& strPassword) {
+    setenv("VANTREL_CAMERA_USER", strUser.c_str(), 1);
+    setenv("VANTREL_CAMERA_PASSWORD", strPassword.c_str(), 1);
 }
 
 int threadCount() {

@@ -28,6 +28,9 @@ struct CommandResult {
 /** Runs a shell command and collects its standard output. */
 CommandResult runCommand(const std::string& strCommand);
 
+/** For the command senders made from now on. Call it while no other thread reads the environment. */
+void setCameraCredentials(const std::string& strUser, const std::string& strPassword);
+
 int threadCount();
 int descriptorCount();
 
