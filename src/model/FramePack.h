@@ -24,7 +24,7 @@ public:
     const ExpertFrameInfo& records() const { return m_records; }
     std::span<int16_t> samples() { return m_samples; }
     std::span<const int16_t> samples() const { return m_samples; }
-    /** Empty when the camera has sent none. */
+    /** Empty when the camera has sent none, or has not yet told its calibration. */
     std::span<const int16_t> curve() const { return m_curve; }
 
 private:

@@ -1,0 +1,192 @@
+#include <atomic>
+
+#include "receive/OneFrameReply.h"
+#include "receive/StreamParser.h"
+#include "receive/Transport.h"
+#include "runtime/Log.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr uint16_t kUdpPort = 4950;
+constexpr std::string_view kStart = "ss\0"sv;
+constexpr std::string_view kStop = "stop\0"sv;
+constexpr std::string_view kOnce = "once\0"sv;
+
+constexpr int kReceiveBufferSize = 50 * 1024 * 1024;
+constexpr Milliseconds kPauseAfterBadCurves{100};
+
+/** What may follow a single frame. At 640 x 480 the camera always sends it once, and may send it again. */
+constexpr size_t kReplyTrailer = 112;
+/** A reply has no terminator: one of full length has ended when the camera has been quiet for this long. */
+constexpr Milliseconds kQuietAfterReply{20};
+constexpr Milliseconds kQuietAfterLoss{200};
+constexpr int kMaxAttempts = 3;
+
+/** Cameras send each frame in one burst, and nothing brings back what the system had no room for. */
+void enlargeReceiveBuffer(NetUdpSocket& socket, const WireFormat& format) {
+    static std::atomic<bool> s_bWarned = false;
+    const int nGranted = socket.setReceiveBufferSize(kReceiveBufferSize);
+    const size_t nNeeded = 2 * format.frame.nSize;
+    if (nGranted > 0 && static_cast<size_t>(nGranted) < nNeeded && !s_bWarned.exchange(true)) {
+        logWarning(
+            "The UDP receive buffer has %d bytes, so frames may be lost. Raise net.core.rmem_max to %zu or more.",
+            nGranted, nNeeded);
+    }
+}
+
+void sendStop(const CameraLink& link) {
+    logPlain("Send stop in Y16PullerJX2");
+    NetUdpSocket(link.strIp, kUdpPort, &link.stop).send(asBytes(kStop));
+}
+
+/** Hands the parser what arrives before the deadline; false when that is nothing. */
+bool receiveInto(StreamParser& parser, NetUdpSocket& socket, Clock::time_point deadline, const StopSignal& stop) {
+    std::span<const Datagram> datagrams;
+    do {
+        datagrams = socket.receive(deadline - Clock::now());
+    } while (datagrams.empty() && !stop.isSet() && Clock::now() < deadline);
+
+    for (const Datagram& datagram : datagrams) {
+        if (datagram.bAfterLoss) {
+            parser.markLoss();
+        }
+        parser.feed(datagram.bytes);
+    }
+    if (datagrams.empty() && !stop.isSet()) {
+        logWarning("No Y16data in %d ms.", static_cast<int>(kSilenceLimit.count()));
+    }
+    return !datagrams.empty();
+}
+
+/** Fetches single frames, each over a new socket, which no late datagram of an earlier reply can reach. */
+class OneFrameFetcher {
+public:
+    OneFrameFetcher(const CameraLink& link, uint16_t nPort)
+        : m_link(link), m_nPort(nPort), m_format(udpFormat(link.nWidth, link.nHeight)), m_socket(makeSocket()) {}
+
+    void serve() {
+        while (waitForRequest()) {
+            m_link.host.onOneFrame(fetch());
+        }
+        logPlain("Main loop in Y16PullerJX2::threadFunGetOneFrameData_Impl exits");
+    }
+
+private:
+    NetUdpSocket makeSocket() const { return {m_link.strIp, m_nPort, &m_link.stop}; }
+
+    size_t replySize() const {
+        const bool bHasTrailer = m_link.nWidth == 640 && m_link.nHeight == 480;
+        return CurveTable::kFiveGearsSize + m_format.frame.nSize + (bHasTrailer ? kReplyTrailer : 0);
+    }
+
+    bool waitForRequest() {
+        const CommandQueue::Outlet outlet(m_link.commands, m_socket);
+        return m_link.host.takeRequest();
+    }
+
+    std::optional<ReceivedFrame> fetch() {
+        for (int nAttempt = 0; nAttempt < kMaxAttempts; ++nAttempt) {
+            OneFrameReply reply(m_format);
+            const size_t nReceived = exchange(reply);
+            if (m_link.stop.isSet()) {
+                return std::nullopt;
+            }
+            if (m_socket.hasDropped()) {
+                logWarning("One frame reply overran the receive buffer, nRecvDataLen=%zu", nReceived);
+            } else if (nReceived < replySize()) {
+                logOneFrameTimeOut(nReceived);
+                return std::nullopt;
+            } else if (isTrailer(nReceived - replySize())) {
+                return reply.frame();
+            } else {
+                logError("One frame reply is too long, nRecvDataLen=%zu", nReceived);
+            }
+        }
+        return std::nullopt;
+    }
+
+    /**
+     * Bytes gained inside the frame show only in the reply's length. An unusual surplus is therefore believed to lie
+     * after the frame only when the camera has sent the same twice.
+     */
+    bool isTrailer(size_t nSurplus) {
+        const bool bRepeated = std::exchange(m_nLastSurplus, nSurplus) == nSurplus;
+        return nSurplus == 0 || nSurplus == kReplyTrailer || (nSurplus < kReplyTrailer && bRepeated);
+    }
+
+    /** Returns the length of the reply. */
+    size_t exchange(OneFrameReply& reply) {
+        m_socket = makeSocket();
+        enlargeReceiveBuffer(m_socket, m_format);
+        m_socket.send(asBytes(kOnce));
+        size_t nReceived = 0;
+        Clock::time_point lastData = Clock::now();
+        while (!m_link.stop.isSet() && nReceived <= 2 * replySize()) {
+            const Milliseconds quiet = nReceived >= replySize() ? kQuietAfterReply : kQuietAfterLoss;
+            const std::span<const Datagram> datagrams = m_socket.receive(quiet);
+            for (const Datagram& datagram : datagrams) {
+                reply.feed(datagram.bytes);
+                nReceived += datagram.bytes.size();
+            }
+            if (!datagrams.empty()) {
+                lastData = Clock::now();
+            } else if (Clock::now() - lastData >=
+                       (nReceived >= replySize() || m_socket.hasDropped() ? quiet : kSilenceLimit)) {
+                break;
+            }
+        }
+        return nReceived;
+    }
+
+    const CameraLink& m_link;
+    const uint16_t m_nPort;
+    const WireFormat m_format;
+    NetUdpSocket m_socket;
+    size_t m_nLastSurplus = 0;
+};
+
+}  // namespace
+
+void receiveUdpStream(const CameraLink& link) {
+    // The camera may still be streaming to an earlier socket.
+    sendStop(link);
+    link.host.beginConnection();
+    if (link.stop.isSet()) {
+        return;
+    }
+    const WireFormat format = udpFormat(link.nWidth, link.nHeight);
+    StreamParser parser(format, [&link](ReceivedFrame&& frame) { link.host.onStreamFrame(std::move(frame)); });
+    NetUdpSocket socket(link.strIp, kUdpPort, &link.stop);
+    enlargeReceiveBuffer(socket, format);
+    logPlain("Send ss in Y16PullerJX2");
+    socket.send(asBytes(kStart));
+
+    const Clock::time_point curveDeadline = Clock::now() + kSilenceLimit;
+    while (!parser.hasCurves()) {
+        if (parser.isRefused()) {
+            logError("Invalid curve!!! Resend \"ss\" command");
+            link.stop.sleepFor(kPauseAfterBadCurves);
+            return;
+        }
+        if (!receiveInto(parser, socket, curveDeadline, link.stop)) {
+            return;
+        }
+    }
+    logPlain("Valid curve, OK.");
+
+    const CommandQueue::Outlet outlet(link.commands, socket);
+    while (receiveInto(parser, socket, Clock::now() + kSilenceLimit, link.stop)) {
+        link.host.onStreamData();
+    }
+    sendStop(link);
+}
+
+void serveUdpOneFrames(const CameraLink& link) {
+    OneFrameFetcher(link, kUdpPort).serve();
+}
+
+void servePort4960OneFrames(const CameraLink& link) {
+    OneFrameFetcher(link, kPort4960).serve();
+}
