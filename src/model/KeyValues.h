@@ -87,6 +87,8 @@ constexpr const char* kAddString = "addStringToStream";
 constexpr const char* kSaveCalcParm = "saveCalcParm";
 constexpr const char* kChangeIp = "changeIp";
 constexpr const char* kBackgroundTempSwitch = "backgroundTempSwitch";
+constexpr const char* kSetContrast = "setContrast";
+constexpr const char* kSetBrightness = "setBrightness";
 constexpr const char* kSetImageFlip = "setImageFlip";
 
 }  // namespace device_command
