@@ -1,0 +1,65 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <vector>
+
+#include "session/DataCore.h"
+
+/**
+ * The logged-in cameras, and the line in which the requests to all of them wait for their turn. Any thread may use
+ * it; its lock is never held while a request runs or a camera is deleted.
+ *
+ * Requests are served one at a time in order of arrival, with one exception: a callback goes out of turn while a
+ * request to its own camera runs, because that request may be waiting for the callback to return.
+ */
+class CameraList {
+public:
+    /** One request's turn: the constructor waits for it. The chosen camera is not deleted before the turn ends. */
+    class Turn {
+    public:
+        Turn(CameraList& list, const std::function<bool(const DataCore&)>& fnChooses);
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        ~Turn();
+
+        /** Null when no camera was chosen. */
+        DataCore* camera() const { return m_pCamera; }
+
+    private:
+        bool mayStart() const;
+
+        CameraList& m_list;
+        DataCore* m_pCamera = nullptr;
+    };
+
+    void add(Tracked<DataCore> pDataCore);
+    std::vector<int> sessionIds() const;
+
+    /**
+     * Hides the camera from further requests, so that `erase` can delete it. `nCaller` is the camera whose callback
+     * asks for this, if any. False when waiting for the camera's threads could mean waiting for that callback.
+     */
+    bool retire(int nLoginId, int nCaller);
+    /** Deletes a retired camera once the requests before this call are served, or waits while another thread does. */
+    void erase(int nLoginId);
+
+private:
+    struct DataCoreInfo {
+        int nLoginId;
+        /** Null while the camera is being deleted. */
+        Tracked<DataCore> pDataCore;
+        bool bRetired = false;
+    };
+
+    DataCoreInfo* find(int nLoginId);
+    bool isServing(int nLoginId) const;
+
+    mutable std::mutex m_mtxDataCorePtList;
+    std::condition_variable m_changed;
+    /** In order of arrival; the first is running or about to. */
+    std::list<const Turn*> m_turns;
+    std::list<DataCoreInfo> m_DataCorePtList;
+};

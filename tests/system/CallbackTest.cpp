@@ -1,0 +1,159 @@
+// Callbacks that call the library, and threads that race with them and with each other.
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "system/SystemTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using support::countInLog;
+using support::waitUntil;
+using testing::AnyOf;
+
+class Callbacks : public SystemTest {};
+class Threads : public SystemTest {};
+
+template <class Call>
+auto inBackground(Call fnCall) {
+    return std::async(std::launch::async, fnCall);
+}
+
+TEST_F(Callbacks, CannotEndTheirOwnStreamButMayManageOtherCameras) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    Rig& other = addCamera({.nType = ZV_KTR_DEVICE_JX_HS});
+    const auto fnCallLibrary = [&](const auto& /*info*/) {
+        EXPECT_EQ(ZV_KTR_SDK_CloseStream(rig.nSessionId), 3);
+        EXPECT_EQ(ZV_KTR_SDK_OpenStream2(rig.nLoginId, nullptr, nullptr), 2);
+        EXPECT_EQ(ZV_KTR_SDK_Logout(rig.nLoginId), 32);
+        EXPECT_EQ(ZV_KTR_SDK_Init(), -1);
+        EXPECT_EQ(ZV_KTR_SDK_Release(), -1);
+
+        EXPECT_GE(other.login(ZV_KTR_DEVICE_DETECT), ZV_KTR_MIN_ID);
+        EXPECT_GE(other.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+        EXPECT_EQ(ZV_KTR_SDK_CloseStream(other.nSessionId), 0);
+        EXPECT_EQ(ZV_KTR_SDK_Logout(other.nLoginId), 0);
+    };
+    EXPECT_TRUE(rig.recorder.inNextRawFrame(fnCallLibrary));
+    EXPECT_TRUE(rig.recorder.inNextStatus(fnCallLibrary));
+    EXPECT_TRUE(rig.recorder.awaitRawFrames());
+    EXPECT_EQ(countInLog("wait msg result time out"), 0);
+}
+
+TEST_F(Callbacks, ThatCallTheLibraryDoNotHoldUpCloseLogoutOrRelease) {
+    struct Ending {
+        const char* szBegun;
+        std::function<int(const Rig&)> fnEnd;
+    };
+    const Ending aEndings[] = {
+        {"MSG_TYPE_CLOSE_STREAM msg in DataCore",
+         [](const Rig& rig) { return ZV_KTR_SDK_CloseStream(rig.nSessionId); }},
+        {"Before delete m_pDataCfg", [](const Rig& rig) { return ZV_KTR_SDK_Logout(rig.nLoginId); }},
+        {"Before delete m_pDataCfg", [](const Rig&) { return ZV_KTR_SDK_Release(); }},
+    };
+    for (const Ending& ending : aEndings) {
+        for (const bool bFromStatus : {false, true}) {
+            ZV_KTR_SDK_Init();
+            Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+            const int nBegunBefore = countInLog(ending.szBegun);
+            std::future<int> ended;
+            const auto fnCallLibrary = [&](const auto& /*info*/) {
+                ended = inBackground([&] { return ending.fnEnd(rig); });
+                EXPECT_TRUE(waitUntil([&] { return countInLog(ending.szBegun) > nBegunBefore; }));
+                EXPECT_THAT(ZV_KTR_SDK_CloseStream(rig.nSessionId), AnyOf(3, -1));
+                EXPECT_EQ(ZV_KTR_SDK_Logout(rig.nLoginId), 32);
+                const int nOther = ZV_KTR_SDK_Login(deviceAt("127.0.0.99", ZV_KTR_DEVICE_JX), 0);
+                EXPECT_EQ(ZV_KTR_SDK_OpenStream2(nOther, nullptr, nullptr), 2);
+            };
+            ASSERT_TRUE(bFromStatus ? rig.recorder.inNextStatus(fnCallLibrary)
+                                    : rig.recorder.inNextRawFrame(fnCallLibrary));
+            EXPECT_EQ(ended.get(), 0);
+        }
+    }
+}
+
+TEST_F(Callbacks, OfTwoCamerasCannotLogEachOtherOut) {
+    Rig& first = streaming(ZV_KTR_DEVICE_JX2);
+    Rig& second = streaming(ZV_KTR_DEVICE_JX);
+    std::atomic<int> nInside = 0;
+    const auto fnLogoutFrom = [&](Rig& from, const Rig& victim) {
+        int nResult = -1;
+        EXPECT_TRUE(from.recorder.inNextRawFrame([&](const Y16FrameInfo&) {
+            ++nInside;
+            EXPECT_TRUE(waitUntil([&] { return nInside == 2; }));
+            nResult = ZV_KTR_SDK_Logout(victim.nLoginId);
+        }));
+        return nResult;
+    };
+    auto firstResult = inBackground([&] { return fnLogoutFrom(first, second); });
+    const int nSecondResult = fnLogoutFrom(second, first);
+    EXPECT_THAT((std::vector{firstResult.get(), nSecondResult}), testing::UnorderedElementsAre(0, 32));
+}
+
+TEST_F(Callbacks, ThatBlockMakeACloseTimeOutAndEveryLogoutWait) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    std::vector<std::future<int>> vecLogouts;
+    ASSERT_TRUE(rig.recorder.inNextRawFrame([&](const Y16FrameInfo&) {
+        EXPECT_EQ(inBackground([&] { return ZV_KTR_SDK_CloseStream(rig.nSessionId); }).get(), 3);
+        for (int nCaller = 0; nCaller < 2; ++nCaller) {
+            vecLogouts.push_back(inBackground([&] { return ZV_KTR_SDK_Logout(rig.nLoginId); }));
+            EXPECT_EQ(vecLogouts.back().wait_for(200ms), std::future_status::timeout);
+        }
+    }));
+    EXPECT_EQ(countInLog("wait msg result time out. [nMsgType=1005]"), 1);
+    for (std::future<int>& logout : vecLogouts) {
+        EXPECT_EQ(logout.get(), 0);
+    }
+}
+
+/** One camera from login to logout; with `bMayFail`, another thread may be releasing the library. */
+void runCycle(Rig& rig, int nRound, bool bMayFail) {
+    const auto fnExpect = [&](bool bSucceeded, const char* szStep) { EXPECT_TRUE(bSucceeded || bMayFail) << szStep; };
+    const OpenStreamParam param = Recorder::param(ZV_KTR_STREAM_RAW);
+    fnExpect(rig.login(nRound % 2 == 0 ? ZV_KTR_DEVICE_DETECT : rig.camera.model().nType) >= ZV_KTR_MIN_ID, "login");
+    const int nSessionId = ZV_KTR_SDK_OpenStream(rig.nLoginId, &param, nRound % 9, 25, &rig.recorder);
+    fnExpect(nSessionId >= ZV_KTR_MIN_ID, "open");
+    fnExpect(bMayFail || rig.recorder.awaitRawFrames(), "frame");
+    fnExpect(nRound % 3 == 0 || ZV_KTR_SDK_CloseStream(nSessionId) == 0, "close");
+    fnExpect(ZV_KTR_SDK_Logout(rig.nLoginId) == 0, "logout");
+}
+
+TEST_F(Threads, LogInOpenRequestAndLogOutSideBySide) {
+    std::vector<std::future<void>> vecUsers;
+    for (const int nType : {0, 1, 5, 8, 11, 13, 14, 16}) {
+        vecUsers.push_back(inBackground([&rig = addCamera({.nType = nType})] {
+            for (int nRound = 0; nRound < 5; ++nRound) {
+                runCycle(rig, nRound, false);
+            }
+        }));
+    }
+}
+
+TEST_F(Threads, SurviveAReleaseAtAnyMoment) {
+    std::atomic<bool> bDone = false;
+    std::vector<std::future<void>> vecUsers;
+    for (const int nType : {1, 8, 11, 14}) {
+        vecUsers.push_back(inBackground([&bDone, &rig = addCamera({.nType = nType})] {
+            for (int nRound = 0; !bDone; ++nRound) {
+                runCycle(rig, nRound, true);
+                std::this_thread::sleep_for(1ms);
+            }
+        }));
+    }
+    const auto fnReleaseOften = [] {
+        for (int nRound = 0; nRound < 15; ++nRound) {
+            std::this_thread::sleep_for(nRound * 15ms);
+            EXPECT_EQ(ZV_KTR_SDK_Release(), 0);
+        }
+    };
+    auto rival = inBackground(fnReleaseOften);
+    fnReleaseOften();
+    rival.get();
+    bDone = true;
+    vecUsers.clear();
+    streaming(ZV_KTR_DEVICE_JX2);
+}
+
+}  // namespace
