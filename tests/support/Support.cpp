@@ -1,6 +1,7 @@
 #include "support/Support.h"
 
 #include <sys/wait.h>
+#include <algorithm>
 
 #include <array>
 #include <cstdio>
@@ -42,6 +43,18 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> filesUnder(const std::filesystem::path& folder) {
+    std::vector<std::string> vecFiles;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) {
+            vecFiles.push_back(entry.path());
+        }
+    }
+    std::sort(vecFiles.begin(), vecFiles.end());
+    return vecFiles;
 }
 
 std::string logText() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace support {
 
@@ -15,6 +16,8 @@ namespace support {
 /** The whole file; empty when it cannot be read. */
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+/** The files anywhere under the folder, hidden ones included, in the order of their names. */
+std::vector<std::string> filesUnder(const std::filesystem::path& folder);
 
 /** All that the library has logged in this test's working folder. */
 std::string logText();
