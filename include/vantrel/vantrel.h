@@ -4,8 +4,10 @@
 
 #include "constants.h"
 #include "expert_frame.h"
+#include "files.h"
 #include "records.h"
 #include "session.h"
 #include "stored.h"
+#include "temperature.h"
 
 #endif
