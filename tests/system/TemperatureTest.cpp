@@ -1,0 +1,169 @@
+// Pictures and temperatures, from the simulated scene to the application.
+
+#include <thread>
+
+#include "system/SystemTest.h"
+
+using testing::AllOf;
+using testing::FieldsAre;
+using testing::Ge;
+using testing::Le;
+
+namespace {
+
+/** What a camera of this type may report for a true temperature: a tenth off, and some add up to another. */
+auto isReading(int nType, double fTrue) {
+    const bool bJitter = nType == ZV_KTR_DEVICE_JX2 || nType == ZV_KTR_DEVICE_NET_800X600 ||
+                         nType == ZV_KTR_DEVICE_NET_800X600_HS || nType == ZV_KTR_DEVICE_NET_640X480_HS;
+    return AllOf(Ge(fTrue - 0.1), Le(fTrue + (bJitter ? 0.2 : 0.1)));
+}
+
+/** Asks every temperature function about `sim::Scene::Still`. */
+void expectStillScene(int nType, const Y16FrameInfo& frame) {
+    const int nWidth = sim::modelOf(nType).nWidth;
+    const int nHeight = sim::modelOf(nType).nHeight;
+    ASSERT_EQ(std::pair(frame.width, frame.height), std::pair(nWidth, nHeight));
+    const auto nHotX = static_cast<int16_t>(3 * nWidth / 4);
+    const auto nHotY = static_cast<int16_t>(nHeight / 4);
+
+    std::vector<float> vecMatrix(frame.count);
+    ASSERT_EQ(ZV_KTR_SDK_GetTempMatrix(frame.handle, vecMatrix.data()), ZV_KTR_OK);
+    double fLeastError = 0;
+    double fMostError = 0;
+    for (int i = 0; i < frame.count; ++i) {
+        const double fError = vecMatrix[i] - sim::stillTemperature(nWidth, nHeight, i % nWidth, i / nWidth);
+        fLeastError = std::min(fLeastError, fError);
+        fMostError = std::max(fMostError, fError);
+    }
+    EXPECT_THAT(fLeastError, isReading(nType, 0));
+    EXPECT_THAT(fMostError, isReading(nType, 0));
+
+    PointTempInfo point{10000, -5, 0};
+    EXPECT_EQ(ZV_KTR_SDK_GetPointTemp(frame.handle, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(10000, -5, isReading(nType, 30)));
+    EXPECT_EQ(ZV_KTR_SDK_GetHighTemp(frame.handle, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(nHotX, nHotY, isReading(nType, 120)));
+    EXPECT_EQ(ZV_KTR_SDK_GetLowTemp(frame.handle, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(nWidth / 4, 3 * nHeight / 4, isReading(nType, -15)));
+    EXPECT_EQ(ZV_KTR_SDK_GetAvegTemp(frame.handle, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(0, 0, AllOf(Ge(24.9), Le(25.4))));
+
+    const TempRectInfo hotQuarter{nHotX, nHotY, 5, 5};
+    EXPECT_EQ(ZV_KTR_SDK_GetRectHighTemp(frame.handle, {0, 0, 1, 9}, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(0, 0, isReading(nType, 20)));
+    EXPECT_EQ(ZV_KTR_SDK_GetRectLowTemp(frame.handle, hotQuarter, &point), ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(nHotX, nHotY + 1, isReading(nType, 80)));
+    EXPECT_EQ(ZV_KTR_SDK_GetRectAvegTemp(frame.handle, {static_cast<int16_t>(nHotX + 1), nHotY, 5, 5}, &point),
+              ZV_KTR_OK);
+    EXPECT_THAT(point, FieldsAre(0, 0, isReading(nType, 80)));
+
+    RectTempInfoE1 info{};
+    EXPECT_EQ(ZV_KTR_SDK_GetRectTemperatureInfoE1(frame.handle, nHotX - 3, nHotX + 1, nHotY + 1, nHotY - 6, &info),
+              ZV_KTR_OK);
+    EXPECT_THAT(info.minTemp / 100.0, isReading(nType, 80));
+    EXPECT_THAT(info.maxTemp / 100.0, isReading(nType, 120));
+    EXPECT_THAT(info.avgTemp, AllOf(Ge(8130), Le(8180)));
+    EXPECT_EQ(info.minIndex, (nHotY - 6) * nWidth + nHotX - 3);
+    EXPECT_EQ(info.maxIndex, nHotY * nWidth + nHotX);
+}
+
+int greyAt(const Recorder::Seen& seen, int nX, int nY) {
+    return seen.vecPicture.at(3 * static_cast<size_t>(nY * seen.nWidth + nX) + 1);
+}
+
+class EveryType : public SystemTest, public testing::WithParamInterface<sim::Model> {};
+
+TEST_P(EveryType, MeasuresAndShowsTheScene) {
+    const int nType = GetParam().nType;
+    Rig& rig = streaming(nType);
+    ASSERT_TRUE(rig.recorder.inNextRawFrame([&](const Y16FrameInfo& frame) { expectStillScene(nType, frame); }));
+
+    const Recorder::Seen seen = rig.recorder.seen();
+    ASSERT_EQ(seen.vecPicture.size(), 3U * GetParam().nWidth * GetParam().nHeight);
+    EXPECT_GT(greyAt(seen, 3 * seen.nWidth / 4 + 3, seen.nHeight / 4),
+              greyAt(seen, seen.nWidth / 4 + 3, 3 * seen.nHeight / 4) + 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temperatures, EveryType, testing::ValuesIn(sim::kModels),
+                         [](const auto& test) { return "Type" + std::to_string(test.param.nType); });
+
+using Temperatures = SystemTest;
+
+TEST_F(Temperatures, CamerasThatRunTogetherKeepTheirOwnCurvesAndScenes) {
+    Rig& flat = loggedIn(ZV_KTR_DEVICE_NET_HS);
+    flat.camera.change([](sim::State& state) {
+        state.scene = sim::Scene::Flat;
+        state.nRange = 2;
+    });
+    flat.recorder.onRawFrame([](const Y16FrameInfo& frame) {
+        PointTempInfo high{};
+        EXPECT_EQ(ZV_KTR_SDK_GetHighTemp(frame.handle, &high), ZV_KTR_OK);
+        EXPECT_THAT(high, FieldsAre(0, 0, isReading(ZV_KTR_DEVICE_NET_HS, 25)));
+    });
+    ASSERT_GE(flat.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+
+    std::vector<Rig*> vecRigs = {&flat};
+    for (const int nType : {ZV_KTR_DEVICE_JX2, ZV_KTR_DEVICE_NET_HS, ZV_KTR_DEVICE_KT17A_384X288}) {
+        vecRigs.push_back(&streaming(nType));
+        vecRigs.back()->recorder.onRawFrame([nType](const Y16FrameInfo& frame) { expectStillScene(nType, frame); });
+    }
+    for (Rig* pRig : vecRigs) {
+        EXPECT_TRUE(pRig->recorder.awaitRawFrames(5));
+    }
+}
+
+TEST_F(Temperatures, AHandleWorksOnlyInsideItsOwnCamerasCallback) {
+    const auto expectRefused = [](void* pHandle) {
+        PointTempInfo point{1, 2, 3};
+        float fMatrix = 4;
+        RectTempInfoE1 info{};
+        const int aResults[] = {ZV_KTR_SDK_GetTempMatrix(pHandle, &fMatrix),
+                                ZV_KTR_SDK_GetPointTemp(pHandle, &point),
+                                ZV_KTR_SDK_GetHighTemp(pHandle, &point),
+                                ZV_KTR_SDK_GetLowTemp(pHandle, &point),
+                                ZV_KTR_SDK_GetAvegTemp(pHandle, &point),
+                                ZV_KTR_SDK_GetRectHighTemp(pHandle, {0, 0, 9, 9}, &point),
+                                ZV_KTR_SDK_GetRectLowTemp(pHandle, {0, 0, 9, 9}, &point),
+                                ZV_KTR_SDK_GetRectAvegTemp(pHandle, {0, 0, 9, 9}, &point),
+                                ZV_KTR_SDK_GetRectTemperatureInfoE1(pHandle, 0, 9, 9, 0, &info)};
+        EXPECT_THAT(aResults, testing::Each(ZV_KTR_ERROR));
+        EXPECT_THAT(point, FieldsAre(1, 2, 3));
+        EXPECT_EQ(fMatrix, 4);
+        EXPECT_EQ(ZV_KTR_SDK_SnapPicture(pHandle, "shots"), ZV_KTR_ERROR_SNAPSHOT);
+        EXPECT_FALSE(std::filesystem::exists("shots"));
+    };
+    Rig& first = streaming(ZV_KTR_DEVICE_JX);
+    Rig& second = streaming(ZV_KTR_DEVICE_JX);
+    void* pHandle = nullptr;
+    ASSERT_TRUE(first.recorder.inNextRawFrame([&](const Y16FrameInfo& frame) {
+        pHandle = frame.handle;
+        std::thread(expectRefused, pHandle).join();
+        expectRefused(nullptr);
+        EXPECT_EQ(ZV_KTR_SDK_GetHighTemp(pHandle, nullptr), ZV_KTR_ERROR);
+        EXPECT_EQ(ZV_KTR_SDK_GetTempMatrix(pHandle, nullptr), ZV_KTR_ERROR);
+        EXPECT_EQ(ZV_KTR_SDK_SnapPicture(pHandle, nullptr), ZV_KTR_ERROR_SNAPSHOT);
+    }));
+    expectRefused(pHandle);
+    expectRefused(nullptr);
+    ASSERT_TRUE(second.recorder.inNextRawFrame([&](const Y16FrameInfo&) { expectRefused(pHandle); }));
+    ASSERT_EQ(ZV_KTR_SDK_Logout(first.nLoginId), ZV_KTR_OK);
+    expectRefused(pHandle);
+}
+
+using Pictures = SystemTest;
+
+TEST_F(Pictures, TheVideoIsDecodedWithAndWithoutRawFrames) {
+    for (const auto& [nType, nStreamType] :
+         {std::pair{ZV_KTR_DEVICE_JX, ZV_KTR_STREAM_H264}, {ZV_KTR_DEVICE_NET_HS, ZV_KTR_STREAM_BOTH}}) {
+        Rig& rig = streaming(nType, nStreamType);
+        ASSERT_TRUE(rig.recorder.awaitPictures(3));
+        const Recorder::Seen seen = rig.recorder.seen();
+        ASSERT_EQ(seen.vecPicture.size(), nType == ZV_KTR_DEVICE_JX ? 331776U : 921600U);
+        const auto [itDarkest, itBrightest] = std::minmax_element(seen.vecPicture.begin(), seen.vecPicture.end());
+        EXPECT_GT(*itBrightest - *itDarkest, 100);
+        EXPECT_LE(seen.nPictures, seen.nPackets);
+        EXPECT_EQ(seen.nRawFrames > 0, nStreamType == ZV_KTR_STREAM_BOTH);
+    }
+}
+
+}  // namespace
