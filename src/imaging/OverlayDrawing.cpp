@@ -99,6 +99,10 @@ private:
     }
 
     void drawText(int x, int y, const std::string& strText) {
+        // Without a font SFML would leave a speck for each character.
+        if (m_font.getLineSpacing(kCharacterSize) == 0) {
+            return;
+        }
         sf::Text text(strText, m_font, kCharacterSize);
         text.setFillColor(sf::Color::White);
         text.setPosition(pointAt(x, y));

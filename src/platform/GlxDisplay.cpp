@@ -2,12 +2,15 @@
 
 #include <GL/glx.h>
 
+#include "platform/GraphicsThread.h"
+
 GlxDisplay::GlxDisplay()
     : m_pDisplay(XOpenDisplay(nullptr), [](void* pDisplay) { XCloseDisplay(static_cast<Display*>(pDisplay)); }) {}
 
 bool GlxDisplay::offersOpenGl() const {
     auto* pDisplay = static_cast<Display*>(m_pDisplay.get());
-    if (pDisplay == nullptr || glXQueryExtension(pDisplay, nullptr, nullptr) == False) {
+    if (pDisplay == nullptr || !GraphicsThread::mayLoadDriver() ||
+        glXQueryExtension(pDisplay, nullptr, nullptr) == False) {
         return false;
     }
     int aWanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr std::chrono::seconds kExitWaitLimit{5};
+/** How long `exit` waits for a job that is still connecting, and how much longer for one that uses the driver. */
+constexpr std::chrono::seconds kExitWaitForServer{1};
+constexpr std::chrono::seconds kExitWaitForDriver{30};
 
 struct State {
     std::mutex mtxJobs;
@@ -26,6 +28,7 @@ struct State {
     std::deque<std::function<void()>> jobs;
     bool bBusy = false;
     bool bClosed = false;
+    bool bDriverInUse = false;
     std::optional<Thread> thread;
 };
 
@@ -46,8 +49,12 @@ void closeForExit() {
         return;
     }
     std::unique_lock lock(state().mtxJobs);
-    if (!std::exchange(state().bClosed, true)) {
-        state().changed.wait_for(lock, kExitWaitLimit, [] { return !state().bBusy; });
+    if (std::exchange(state().bClosed, true)) {
+        return;
+    }
+    const auto isIdle = [] { return !state().bBusy; };
+    if (!state().changed.wait_for(lock, kExitWaitForServer, isIdle) && state().bDriverInUse) {
+        state().changed.wait_for(lock, kExitWaitForDriver, isIdle);
     }
 }
 
@@ -79,6 +86,8 @@ int onBrokenConnection(Display* pDisplay) {
         const XIOErrorHandler fnHost = g_fnHostIoErrorHandler;
         return fnHost == nullptr ? 0 : fnHost(pDisplay);
     }
+    // Xlib has locked the display for this call, and the GLX library locks it once more at exit.
+    XUnlockDisplay(pDisplay);
     logError("The connection to the display is broken, no more overlays are drawn");
     std::unique_lock lock(state().mtxJobs);
     state().bClosed = true;
@@ -133,6 +142,12 @@ bool GraphicsThread::post(std::function<void()> fnJob) {
     state().jobs.push_back(std::move(fnJob));
     state().changed.notify_all();
     return true;
+}
+
+bool GraphicsThread::mayLoadDriver() {
+    const std::lock_guard lock(state().mtxJobs);
+    state().bDriverInUse = true;
+    return !state().bClosed;
 }
 
 void GraphicsThread::noteDriverLoaded() {

@@ -63,6 +63,9 @@ XServer::XServer(const std::vector<std::string>& vecOptions, int nDepth) {
         throw std::runtime_error("Xvfb did not start");
     }
     setenv("DISPLAY", strDisplay.c_str(), 1);
+    // Mesa's drawing and cache threads synchronise in ways that the thread sanitizer cannot see, so go without them.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 }
 
 XServer::~XServer() {
