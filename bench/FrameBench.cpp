@@ -140,9 +140,9 @@ private:
         ZFileAnalysis::RealTimeMeasure measure;
         std::vector<float> vecMatrix(kPixels);
         const auto fillMatrix = [&] {
-            if (!measure.refreshRealTimeMeasureParam(frame) || !measure.getRealTimeImageTemperature(vecMatrix)) {
-                throw std::runtime_error("no temperatures");
-            }
+            const bool bFilled =
+                measure.refreshRealTimeMeasureParam(frame) && measure.getRealTimeImageTemperature(vecMatrix);
+            m_bAllMet = m_bAllMet && bFilled;
         };
         compare("temperature matrix", kMatrixLimit, fillMatrix, [this] { openCvPicture(); });
     }

@@ -29,6 +29,15 @@ TrackedBuffer<uint8_t> readFontFile() {
     return bytes;
 }
 
+bool takeReportTurn(Clock::time_point& tNextReport) {
+    const Clock::time_point now = Clock::now();
+    if (now < tNextReport) {
+        return false;
+    }
+    tNextReport = now + kReportInterval;
+    return true;
+}
+
 }  // namespace
 
 OverlayCache::OverlayCache() : m_pFontFile(std::make_shared<TrackedBuffer<uint8_t>>(readFontFile())) {}
@@ -73,23 +82,14 @@ void OverlayCache::collectDrawing() {
         if (!m_layer) {
             noteFailure();
         }
-    } else if (isReportDue()) {
+    } else if (takeReportTurn(m_tNextDelayReport)) {
         logWarning("The display does not answer, overlays are left out");
     }
 }
 
 void OverlayCache::noteFailure() {
     m_tNextAttempt = Clock::now() + kRetryInterval;
-    if (isReportDue()) {
+    if (takeReportTurn(m_tNextFailureReport)) {
         logError("sf::RenderTexture create failed.");
     }
-}
-
-bool OverlayCache::isReportDue() {
-    const Clock::time_point now = Clock::now();
-    if (now < m_tNextReport) {
-        return false;
-    }
-    m_tNextReport = now + kReportInterval;
-    return true;
 }

@@ -22,7 +22,6 @@ private:
     void startDrawing(const OverlayScene& scene);
     void collectDrawing();
     void noteFailure();
-    bool isReportDue();
 
     /** Shared with a drawing that outlasts this object. */
     std::shared_ptr<TrackedBuffer<uint8_t>> m_pFontFile;
@@ -31,5 +30,6 @@ private:
     std::future<std::optional<OverlayLayer>> m_drawing;
     std::optional<OverlayLayer> m_layer;
     Clock::time_point m_tNextAttempt;
-    Clock::time_point m_tNextReport;
+    Clock::time_point m_tNextFailureReport;
+    Clock::time_point m_tNextDelayReport;
 };
