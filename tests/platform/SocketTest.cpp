@@ -117,6 +117,43 @@ TEST(NetUdpSocket, SendsOnlyToAnAddressThatResolves) {
     EXPECT_EQ(readSome(server), "sent");
 }
 
+TEST(NetUdpSocket, ReceivesFromTheCameraOnlyAndMarksWhereTheSystemDroppedDatagrams) {
+    const FileDescriptor camera = boundSocket(SOCK_DGRAM);
+    NetUdpSocket client("127.0.0.1", kPort);
+    ASSERT_TRUE(client.send(asBytes("hello")));
+    sockaddr_in clientAddress{};
+    socklen_t nLength = sizeof clientAddress;
+    ASSERT_EQ(recvfrom(camera.get(), nullptr, 0, 0, reinterpret_cast<sockaddr*>(&clientAddress), &nLength), 0);
+    const auto sendToClient = [&](const FileDescriptor& from, std::string_view text) {
+        sendto(from.get(), text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&clientAddress), nLength);
+    };
+    const auto received = [&] {
+        std::string strText;
+        for (const Datagram& datagram : client.receive(30s)) {
+            strText.append(datagram.bAfterLoss ? "!" : "").append(datagram.bytes.begin(), datagram.bytes.end());
+        }
+        return strText;
+    };
+
+    const FileDescriptor stranger(socket(AF_INET, SOCK_DGRAM, 0));
+    const sockaddr_in strangerAddress = makeSockAddr("127.0.0.9", 0).value();
+    ASSERT_EQ(bind(stranger.get(), reinterpret_cast<const sockaddr*>(&strangerAddress), nLength), 0);
+    sendToClient(camera, "a");
+    sendToClient(stranger, "x");
+    sendToClient(camera, "b");
+    EXPECT_EQ(received(), "ab");
+    EXPECT_FALSE(client.hasDropped());
+
+    client.setReceiveBufferSize(1);
+    while (!client.hasDropped()) {
+        sendToClient(camera, "c");
+    }
+    EXPECT_EQ(received().find_first_not_of('c'), std::string::npos);
+    sendToClient(camera, "d");
+    sendToClient(camera, "e");
+    EXPECT_EQ(received(), "!de");
+}
+
 TEST(Socket, IsNotInheritedByChildProcesses) {
     EXPECT_EQ(fcntl(Socket(Socket::Kind::Stream, nullptr).descriptor(), F_GETFD), FD_CLOEXEC);
 }

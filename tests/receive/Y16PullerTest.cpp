@@ -1,0 +1,389 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+#include "command/CmdSenderHS.h"
+#include "receive/Y16PullerFamily.h"
+#include "sim/Camera.h"
+#include "support/Support.h"
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using sim::Channel;
+using sim::Reply;
+using support::countInLog;
+using support::waitUntil;
+using testing::ElementsAreArray;
+
+namespace {
+
+constexpr const char* kIp = "127.0.0.2";
+
+/** One device type for each kind of puller. */
+const std::map<int, PullerKind> kKinds = {{0, PullerKind::Jx},
+                                          {1, PullerKind::Jx2},
+                                          {2, PullerKind::Net640x480},
+                                          {8, PullerKind::Kt12b384x288},
+                                          {4, PullerKind::Net800x600},
+                                          {11, PullerKind::Net640x480Hs},
+                                          {14, PullerKind::Kt17a384x288Hs}};
+
+/** A camera, its puller and all that the puller has handed on. */
+class Rig {
+public:
+    explicit Rig(int nType, sim::Scene scene = sim::Scene::Still)
+        : camera({.nType = nType, .strAddress = kIp, .scene = scene}),
+          model(camera.model()),
+          m_bSealed(scene == sim::Scene::Live),
+          m_pSender(model.isNewer() ? std::make_unique<CmdSenderHS>() : std::make_unique<CmdSender>()),
+          puller(
+              kKinds.at(nType), "", model.nWidth, model.nHeight, [this](FramePack&& pack) { onFrame(std::move(pack)); },
+              [this](int nFocusing, int nShuttering) { nState = 10 * nFocusing + nShuttering; }) {
+        puller.setDeviceIp(kIp);
+        puller.setCmdSender(m_pSender.get());
+        puller.setConnectStatusCallback([this](bool bOnline) { ++(bOnline ? nOnline : nOffline); });
+    }
+
+    /** Waits for a frame, from now on, that meets the condition. */
+    bool sees(const std::function<bool(const FramePack&)>& fnCondition = [](const FramePack&) { return true; }) {
+        const int nBefore = nFrames;
+        return waitUntil([&] { return nFrames > nBefore && fnCondition(last()); });
+    }
+
+    bool seesEmissivity(int nEmiss) {
+        return sees([=](const FramePack& pack) { return pack.records().parmBasicData.emiss == nEmiss; });
+    }
+
+    /** Waits for a frame that the camera has yet to send. */
+    bool seesNewFrame() {
+        const uint32_t nNext = camera.framesSent();
+        return sees([=](const FramePack& pack) { return sim::wholeFrameNumber(pack.samples()) > nNext; });
+    }
+
+    FramePack fetch() {
+        const int nBefore = nFrames;
+        puller.requestOneFrame();
+        EXPECT_TRUE(waitUntil([&] { return nFrames > nBefore; }));
+        return last();
+    }
+
+    FramePack last() {
+        const std::lock_guard lock(m_mtxLast);
+        return m_last;
+    }
+
+    int requestCount(Channel channel, std::string_view text) const {
+        const std::vector<std::string> requests = camera.requests(channel);
+        return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const std::string& strRequest) {
+            return strRequest.find(text) != std::string::npos;
+        }));
+    }
+
+    void setEmissivity(int nEmiss) {
+        camera.change([=](sim::State& state) { state.mapCalibration.at("recvEmiss") = nEmiss; });
+    }
+
+    void expectTheCamerasData(const FramePack& pack) const {
+        EXPECT_TRUE(std::ranges::equal(pack.samples(), camera.samples()));
+        EXPECT_TRUE(std::ranges::equal(pack.curve(), camera.curve()));
+    }
+
+    sim::Camera camera;
+    const sim::Model& model;
+    std::atomic<int> nFrames = 0;
+    std::atomic<int> nOnline = 0;
+    std::atomic<int> nOffline = 0;
+    std::atomic<int> nState = -1;
+
+private:
+    void onFrame(FramePack&& pack) {
+        EXPECT_TRUE(!m_bSealed || sim::wholeFrameNumber(pack.samples())) << "a torn frame";
+        const std::lock_guard lock(m_mtxLast);
+        m_last = std::move(pack);
+        ++nFrames;
+    }
+
+    const bool m_bSealed;
+    std::mutex m_mtxLast;
+    FramePack m_last;
+    std::unique_ptr<CmdSender> m_pSender;
+
+public:
+    /** Last, so that its threads end first. */
+    Y16PullerBase puller;
+};
+
+class EachPuller : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Type, EachPuller, testing::Values(0, 1, 2, 8, 4, 11, 14), testing::PrintToStringParamName());
+
+class EachTransport : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Type, EachTransport, testing::Values(1, 4, 11), testing::PrintToStringParamName());
+
+}  // namespace
+
+TEST_P(EachPuller, DeliversSamplesCurveAndCalibrationInBothModes) {
+    Rig rig(GetParam());
+    rig.camera.change([&](sim::State& state) { (rig.model.isNewer() ? state.nRange : state.nGear) += 1; });
+    rig.setEmissivity(95);
+    const int nThreads = support::threadCount();
+
+    ASSERT_TRUE(rig.puller.prepareOneFrameMode());
+    rig.puller.startOneFrameThreads();
+    EXPECT_EQ(support::threadCount(), nThreads + (rig.model.isNewer() ? 2 : 1));
+    rig.expectTheCamerasData(rig.fetch());
+    EXPECT_EQ(rig.last().records().parmBasicData.emiss, 95);
+    rig.setEmissivity(90);
+    rig.puller.setNeedCalcParam(true);
+    EXPECT_EQ(rig.fetch().records().parmBasicData.emiss, 90);
+    EXPECT_EQ(rig.nFrames, 2);
+
+    ASSERT_TRUE(rig.puller.prepareStreamMode());
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    rig.expectTheCamerasData(rig.last());
+    rig.setEmissivity(85);
+    rig.puller.setNeedCalcParam(true);
+    EXPECT_TRUE(rig.seesEmissivity(85));
+
+    ASSERT_TRUE(rig.puller.stopStreamThreads());
+    EXPECT_TRUE(waitUntil([&] { return support::threadCount() == nThreads; }));
+}
+
+TEST_P(EachTransport, SpeaksItsProtocol) {
+    const std::map<int, std::vector<std::string>> kRequests = {
+        {1, {"stop\0"s, "ss\0"s, "stop\0"s}}, {4, {"ss\0"s}}, {11, {"ir_start_y16", "ir_stop_y16"}}};
+    Rig rig(GetParam());
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    // Closing a connection that has unread data resets it, which could cost the camera our last words.
+    rig.camera.setStalled(true);
+    ASSERT_TRUE(waitUntil([&] { return rig.nOffline > 0; }));
+    rig.puller.stopStreamThreads();
+    EXPECT_TRUE(waitUntil([&] { return rig.camera.requests(rig.model.streamChannel()) == kRequests.at(GetParam()); }));
+
+    rig.puller.requestOneFrame();
+    rig.puller.requestOneFrame();
+    const int nBefore = rig.nFrames;
+    rig.puller.startOneFrameThreads();
+    ASSERT_TRUE(waitUntil([&] { return rig.nFrames == nBefore + 2; }));
+    EXPECT_EQ(
+        rig.requestCount(rig.model.singleFrameChannel(), rig.model.isNewer() ? "ir_get_once_frame\0"s : "once\0"s), 2);
+}
+
+TEST_P(EachTransport, PassesOverDamagedFramesWithoutReconnecting) {
+    Rig rig(GetParam(), sim::Scene::Live);
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    for (const size_t nCount : {1, 2, 5000}) {
+        rig.camera.loseBytes(nCount);
+        ASSERT_TRUE(rig.seesNewFrame());
+        rig.camera.insertBytes(nCount);
+        ASSERT_TRUE(rig.seesNewFrame());
+    }
+    rig.camera.loseDatagrams(3);
+    ASSERT_TRUE(rig.seesNewFrame());
+    EXPECT_EQ(rig.requestCount(rig.model.streamChannel(), rig.model.isNewer() ? "ir_start" : "ss"), 1);
+}
+
+TEST_P(EachTransport, AsksAgainAfterSilence) {
+    const std::map<int, const char*> kWarnings = {
+        {1, "WARNING! No Y16data in 5000 ms."},
+        {4, "WARNING! No Y16 data recved in 5000 ms in Y16PullerNET800x600"},
+        {11, "WARNING! No Y16 data recved in 5000 ms in Y16PullerNET640x480HS"}};
+    Rig rig(GetParam(), sim::Scene::Live);
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    rig.camera.setStalled(true);
+    ASSERT_TRUE(waitUntil([&] { return countInLog(kWarnings.at(GetParam())) > 0; }));
+    EXPECT_GT(rig.nOffline, 0);
+    const int nOnline = rig.nOnline;
+    rig.camera.setStalled(false);
+    EXPECT_TRUE(rig.seesNewFrame());
+    EXPECT_TRUE(waitUntil([&] { return rig.nOnline > nOnline; }));
+}
+
+TEST_P(EachTransport, ComesBackWithTheCurvesAndCalibrationOfARestartedCamera) {
+    Rig rig(GetParam());
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    rig.camera.stop();
+    const int nOffline = rig.nOffline;
+    ASSERT_TRUE(waitUntil([&] { return rig.nOffline > nOffline; }));
+    rig.setEmissivity(70);
+    rig.camera.change([](sim::State& state) {
+        state.nCurveEntries = 15000;
+        std::reverse(state.vecRanges.begin(), state.vecRanges.end());
+    });
+    rig.camera.start();
+    ASSERT_TRUE(rig.seesEmissivity(70));
+    rig.expectTheCamerasData(rig.last());
+}
+
+TEST_P(EachTransport, GetsPastBadAndUnfinishedCurves) {
+    Rig rig(GetParam());
+    const Channel channel = rig.model.streamChannel();
+    const std::string strStart = rig.model.isNewer() ? "ir_start" : "ss";
+    Reply cut;
+    cut.nCutAt = 3000;
+    Reply shifted;
+    shifted.strPatch = "\x00\x80"s;
+    shifted.nPatchAt = 3001;
+    shifted.nPadTo = rig.model.isNewer() ? 80000 : 122882;
+    const Reply bad = rig.model.isNewer() ? Reply::badCurveHeader() : GetParam() == 1 ? Reply::fallingCurve() : cut;
+    for (const Reply& fault : {bad, shifted, GetParam() == 4 ? Reply::closedAfter(3000) : cut}) {
+        rig.camera.misbehave(channel, fault.whenContains(strStart).times(1));
+    }
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    rig.expectTheCamerasData(rig.last());
+    EXPECT_EQ(rig.requestCount(channel, strStart), 4);
+    EXPECT_GT(rig.nOffline, 0);
+}
+
+TEST_P(EachTransport, AStopEndsEveryWaitForASilentCamera) {
+    Rig rig(GetParam());
+    for (const Channel channel : {rig.model.streamChannel(), rig.model.singleFrameChannel()}) {
+        rig.camera.misbehave(channel, Reply::silent().whenContains(rig.model.isNewer() ? "_y16" : "ss"));
+        rig.camera.misbehave(channel, Reply::silent().whenContains("once"));
+    }
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(
+        waitUntil([&] { return rig.requestCount(rig.model.streamChannel(), GetParam() == 11 ? "y16" : "ss"); }));
+    rig.puller.prepareOneFrameMode();
+    rig.puller.startOneFrameThreads();
+    rig.puller.requestOneFrame();
+    ASSERT_TRUE(waitUntil([&] { return rig.requestCount(rig.model.singleFrameChannel(), "once") > 0; }));
+    rig.puller.stopOneFrameThreads();
+    // A wait that had run to its limit would have said so.
+    EXPECT_EQ(countInLog("5000 ms") + countInLog("time out nRecvDataLen"), 0);
+}
+
+TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
+    Rig rig(1);
+    rig.camera.misbehave(Channel::Http, Reply::closedAfter(0).times(2));
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees([](const FramePack& pack) { return pack.curve().empty(); }));
+    ASSERT_TRUE(rig.seesEmissivity(100));
+    rig.expectTheCamerasData(rig.last());
+    // Before the stream, with the first frame, and five seconds later.
+    EXPECT_EQ(rig.requestCount(Channel::Http, "calc_param"), 3);
+}
+
+TEST(Y16Puller, MeasuresTheFirstFrameOfANewRangeWithThatRangesCalibration) {
+    Rig rig(11);
+    rig.puller.startOneFrameThreads();
+    rig.fetch();
+    rig.camera.change([](sim::State& state) {
+        state.nRange = 2;
+        state.mapCalibration.at("recvKF0") = 777;
+    });
+    const FramePack pack = rig.fetch();
+    rig.expectTheCamerasData(pack);
+    EXPECT_EQ(pack.records().parmBasicData.K_F, 777);
+}
+
+TEST(Y16Puller, FramesGoOnWhileTheStatusCallbackBlocks) {
+    std::promise<bool> sawFrames;
+    std::once_flag once;
+    Rig rig(1, sim::Scene::Live);
+    const auto fnPrevious = rig.puller.setConnectStatusCallback(
+        [&](bool) { std::call_once(once, [&] { sawFrames.set_value(rig.seesNewFrame()); }); });
+    EXPECT_TRUE(fnPrevious);
+    rig.puller.startStreamThreads();
+    EXPECT_TRUE(sawFrames.get_future().get());
+}
+
+TEST(Y16Puller, ReportsFocusingAndShutteringBetweenSingleFrames) {
+    for (const auto& [nType, nExpected] : {std::pair{11, 11}, {14, 12}}) {
+        Rig rig(nType);
+        rig.puller.startOneFrameThreads();
+        ASSERT_TRUE(waitUntil([&] { return rig.nState == 0; }));
+        rig.camera.dropConnections();
+        rig.camera.change([](sim::State& state) {
+            state.nFocusing = 1;
+            state.nShuttering = 2;
+        });
+        EXPECT_TRUE(waitUntil([&rig, nState = nExpected] { return rig.nState == nState; }));
+        EXPECT_EQ(rig.requestCount(Channel::TcpStream, "ir_start_y16=2"), 2);
+        EXPECT_EQ(rig.nFrames + rig.nOnline + rig.nOffline, 0);
+    }
+}
+
+TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {
+    const auto patched = [](size_t nAt) { return Reply{.strPatch = "xx", .nPatchAt = nAt}; };
+    const std::tuple<int, Reply, const char*> kFaults[] = {
+        {1, patched(122880), "ERROR! Invalid frame header!"},
+        {1, patched(122890), "ERROR! Invalid parmline header!"},
+        {1, Reply{.nCutAt = 200000}, "ERROR Recv one frame data time out nRecvDataLen=200000"},
+        {11, Reply::closedAfter(1000), "ERROR Recv one frame data time out nRecvDataLen=1000"},
+        {11, Reply::badCurveHeader(), "ERROR! Invalid curve header"},
+    };
+    for (const auto& [nType, fault, szLine] : kFaults) {
+        Rig rig(nType);
+        rig.camera.misbehave(rig.model.singleFrameChannel(), fault.whenContains("once").times(1));
+        rig.puller.startOneFrameThreads();
+        rig.puller.requestOneFrame();
+        rig.expectTheCamerasData(rig.fetch());
+        EXPECT_EQ(countInLog(szLine), 1) << szLine;
+        EXPECT_EQ(rig.requestCount(rig.model.singleFrameChannel(), "once"), 2);
+    }
+}
+
+TEST(Y16Puller, AsksAgainForASingleUdpFrameThatMayHaveGainedBytes) {
+    // The surplus, in how many replies, and the requests that it takes.
+    const std::array<int, 3> kCases[] = {{112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {50, 9, 2}};
+    for (const auto& [nSurplus, nTimes, nRequests] : kCases) {
+        Rig rig(1);
+        rig.camera.misbehave(Channel::Udp, Reply::tooLong(345822 + nSurplus).times(nTimes));
+        rig.puller.startOneFrameThreads();
+        rig.expectTheCamerasData(rig.fetch());
+        EXPECT_EQ(rig.requestCount(Channel::Udp, "once"), nRequests) << nSurplus;
+    }
+}
+
+TEST(Y16Puller, SendsTheLatestQueuedCommandsOverUdp) {
+    Rig rig(1);
+    std::vector<std::string> expected;
+    for (int nPacket = 0; nPacket < 100; ++nPacket) {
+        expected.push_back("packet " + std::to_string(nPacket));
+        rig.puller.queueCommand(asBytes(expected.back()), 0);
+    }
+    rig.puller.queueCommand(asBytes("packet with a flag"), 1);
+    rig.puller.startOneFrameThreads();
+    ASSERT_TRUE(waitUntil([&] { return rig.requestCount(Channel::Udp, "packet 99") == 1; }));
+    EXPECT_THAT(rig.camera.requests(Channel::Udp), ElementsAreArray(expected.end() - 16, expected.end()));
+
+    rig.puller.prepareStreamMode();
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    rig.puller.queueCommand(asBytes("during the stream"), 0);
+    EXPECT_TRUE(waitUntil([&] { return rig.requestCount(Channel::Udp, "during the stream") == 1; }));
+}
+
+TEST(Y16Puller, OnlyTheJx2PullerConfirmsTheLineFormat) {
+    uint8_t nType = 9;
+    {
+        Rig rig(1);
+        EXPECT_TRUE(rig.puller.confirmDeviceType(&nType));
+        EXPECT_EQ(nType, 1);
+        rig.camera.change([](sim::State& state) { state.mapLineBytes[5] = 0x80; });
+        EXPECT_TRUE(rig.puller.confirmDeviceType(&nType));
+        EXPECT_EQ(nType, 0);
+    }
+    EXPECT_FALSE(Rig(0).puller.confirmDeviceType(&nType));
+    EXPECT_EQ(countInLog("Confirm Device Type failed."), 1);
+}
+
+TEST(Y16Puller, WarnsOnceOfAReceiveBufferThatHoldsLessThanTwoFrames) {
+    // No system grants more than was asked for, and that is less than two of these frames.
+    Y16PullerJX2Min puller("JX2", 4000, 4000, nullptr, nullptr);
+    puller.setDeviceIp(kIp);
+    for (const int nStarts : {1, 2}) {
+        puller.startStreamThreads();
+        ASSERT_TRUE(waitUntil([&] { return countInLog("Send ss in Y16PullerJX2") >= nStarts; }));
+        puller.stopStreamThreads();
+    }
+    EXPECT_EQ(countInLog("net.core.rmem_max"), 1);
+}
