@@ -1,5 +1,7 @@
 #include "receive/Y16PullerBase.h"
 
+#include <cstring>
+
 #include "command/CmdSender.h"
 #include "runtime/Log.h"
 
@@ -197,5 +199,11 @@ bool Y16PullerBase::ProcessMeasureParam(ReceivedFrame&& frame) {
 }
 
 bool Y16PullerBase::readCalibration(CalcParmInfo& record) const {
-    return m_pActiveSender == nullptr || isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, record, &m_stop));
+    if (m_pActiveSender == nullptr) {
+        return true;
+    }
+    // A camera that is still starting may answer without naming a single value.
+    constexpr CalcParmInfo kBlank{};
+    return isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, record, &m_stop)) &&
+           std::memcmp(&record, &kBlank, sizeof record) != 0;
 }

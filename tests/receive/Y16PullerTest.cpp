@@ -230,7 +230,7 @@ TEST_P(EachTransport, GetsPastBadAndUnfinishedCurves) {
     Reply shifted;
     shifted.strPatch = "\x00\x80"s;
     shifted.nPatchAt = 3001;
-    shifted.nPadTo = rig.model.isNewer() ? 80000 : 122882;
+    shifted.nPadTo = 150000;
     const Reply bad = rig.model.isNewer() ? Reply::badCurveHeader() : GetParam() == 1 ? Reply::fallingCurve() : cut;
     for (const Reply& fault : {bad, shifted, GetParam() == 4 ? Reply::closedAfter(3000) : cut}) {
         rig.camera.misbehave(channel, fault.whenContains(strStart).times(1));
@@ -262,7 +262,8 @@ TEST_P(EachTransport, AStopEndsEveryWaitForASilentCamera) {
 
 TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
     Rig rig(1);
-    rig.camera.misbehave(Channel::Http, Reply::closedAfter(0).times(2));
+    rig.camera.misbehave(Channel::Http, Reply::canned("HTTP/1.1 500 Busy\r\n\r\n").times(1));
+    rig.camera.misbehave(Channel::Http, Reply::canned("HTTP/1.1 200 OK\r\n\r\n").times(1));
     rig.puller.startStreamThreads();
     ASSERT_TRUE(rig.sees([](const FramePack& pack) { return pack.curve().empty(); }));
     ASSERT_TRUE(rig.seesEmissivity(100));
@@ -333,10 +334,11 @@ TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {
 
 TEST(Y16Puller, AsksAgainForASingleUdpFrameThatMayHaveGainedBytes) {
     // The surplus, in how many replies, and the requests that it takes.
-    const std::array<int, 3> kCases[] = {{112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {50, 9, 2}};
+    const std::array<int, 3> kCases[] = {{0, 1, 1}, {112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {50, 9, 2}};
     for (const auto& [nSurplus, nTimes, nRequests] : kCases) {
         Rig rig(1);
-        rig.camera.misbehave(Channel::Udp, Reply::tooLong(345822 + nSurplus).times(nTimes));
+        const Reply fault{.nPadTo = 400000, .nCutAt = 345822 + nSurplus};
+        rig.camera.misbehave(Channel::Udp, fault.times(nTimes));
         rig.puller.startOneFrameThreads();
         rig.expectTheCamerasData(rig.fetch());
         EXPECT_EQ(rig.requestCount(Channel::Udp, "once"), nRequests) << nSurplus;
