@@ -3,8 +3,13 @@
 #define VANTREL_VANTREL_H
 
 #include "constants.h"
+#include "control.h"
 #include "expert_frame.h"
 #include "files.h"
+#include "identity.h"
+#include "measurement.h"
+#include "network.h"
+#include "picture.h"
 #include "records.h"
 #include "session.h"
 #include "stored.h"

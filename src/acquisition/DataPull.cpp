@@ -85,7 +85,7 @@ bool DataPull::askCamera(mu::Msg& request) {
         case MSG_TYPE_SET_Y16_FRAME_RATE:
             return send(NetCmd::Y16Fps, dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
         case MSG_TYPE_SET_ADJUST_LIGHT_MODE:
-            return send(NetCmd::DimmingAlgorithm, dataOf<MSG_TYPE_SET_ADJUST_LIGHT_MODE>(request).value);
+            return send(NetCmd::DimmingAlgorithm, 0);
         case MSG_TYPE_SET_BRIGHTNESS:
             return sendLightSetting(NetCmd::Brightness, dataOf<MSG_TYPE_SET_BRIGHTNESS>(request).value);
         case MSG_TYPE_SET_CONTRAST:

@@ -68,6 +68,12 @@ int request(Target target, basic::MsgFields<N> fields = {}, SourcePlace place = 
     return send(target, createMsg<N>(std::move(fields), place));
 }
 
+/** Reads one value into the caller's variable; a null address is refused. */
+template <MsgType N, class Value>
+int query(Target target, Value* pValue, SourcePlace place = here()) {
+    return pValue != nullptr ? request<N>(target, {.pOutValue = pValue}, place) : ZV_KTR_ERROR;
+}
+
 /** A device command with keys of its own. */
 inline int postDownloadCmd(Target target, ParamMap params, SourcePlace place = here()) {
     return request<MSG_TYPE_DOWNLOAD_CMD>(target, {std::move(params)}, place);

@@ -57,11 +57,17 @@ constexpr const char* kBackgroundTemp = "background_temp";
 constexpr const char* kDistance = "recvdistance";
 constexpr const char* kHumidity = "recvhumidity";
 constexpr const char* kKfOfGear[] = {"recvkf0", "recvkf1", "recvkf2", "recvkf3", "recvkf4"};
+constexpr const char* kB0OfGear[] = {"recvb00", "recvb01", "recvb02", "recvb03", "recvb04"};
 constexpr const char* kVskGear = "ir_vskgear";
 constexpr const char* kWriteAlarmState = "tmp_alarm_enable";
 constexpr const char* kReadAlarmState = "tmp_alarm_state";
 constexpr const char* kAlarmMax = "tmp_alarm_max_value";
 constexpr const char* kAlarmMin = "tmp_alarm_min_value";
+
+/** Detector gears 1 to 5 have a key each; any other gear counts as the first. */
+constexpr const char* keyOfGear(const char* const (&aKeys)[5], int nGear) {
+    return nGear >= 1 && nGear <= std::ssize(aKeys) ? aKeys[nGear - 1] : aKeys[0];
+}
 
 }  // namespace parm_name
 

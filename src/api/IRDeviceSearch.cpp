@@ -1,0 +1,123 @@
+#include "api/IRDeviceSearch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/MulticastSocket.h"
+#include "runtime/Log.h"
+#include "runtime/Text.h"
+
+namespace {
+
+constexpr const char* kGroup = "224.0.1.89";
+constexpr uint16_t kSearchPort = 8000;
+constexpr uint8_t kRequest[] = "get_ip";  // sent with its terminating zero
+constexpr int kReceiveBufferSize = 32768;
+constexpr size_t kMaxReplyLength = 2047;
+constexpr int kReportedPort = 8557;
+
+constexpr Milliseconds kQuietLimit{3000};
+// A host that never stops answering must not hold the caller, or fill its memory and the log.
+constexpr Milliseconds kListenLimit{29000};
+constexpr int kMaxReplies = 10000;
+
+constexpr size_t kMinIndexLength = 8;
+
+struct DeviceSearchReply {
+    std::string strIndex;
+    std::string strIp;
+    std::string strNetMask;
+    std::string strGateWay;
+    std::string strDns;
+};
+
+constexpr struct {
+    std::string_view key;
+    std::string DeviceSearchReply::*pValue;
+} kReplyKeys[] = {
+    {"index:", &DeviceSearchReply::strIndex},
+    {"ip_netmask:", &DeviceSearchReply::strNetMask},
+    {"ip_gateway:", &DeviceSearchReply::strGateWay},
+    {"ip_dnsip:", &DeviceSearchReply::strDns},  // before "ip:", which it ends with
+    {"ip:", &DeviceSearchReply::strIp},
+};
+
+DeviceSearchReply readTokens(std::string_view reply) {
+    DeviceSearchReply values;
+    if (reply.find(' ') == std::string_view::npos) {
+        return values;
+    }
+    for (const std::string& strToken : splitString(reply, " ")) {
+        for (const auto& [key, pValue] : kReplyKeys) {
+            if (strToken.find(key) != std::string::npos) {
+                values.*pValue = strToken.substr(key.size());
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+std::string dashedMac(const std::string& strIndex) {
+    std::string strMac;
+    for (size_t nAt = 0; nAt < 10; nAt += 2) {
+        strMac += strIndex.substr(nAt, 2) + "-";
+    }
+    return strMac + strIndex.substr(strIndex.size() - 2);
+}
+
+template <size_t N>
+bool setIfItFits(char (&szField)[N], std::string_view text) {
+    setFieldText(szField, text);
+    return text.size() < N;
+}
+
+void collectReplies(MulticastSocket& socket, std::vector<DeviceAddress>& vecFound) {
+    const Clock::time_point end = Clock::now() + kListenLimit;
+    for (int nReplies = 0; nReplies < kMaxReplies && Clock::now() < end; ++nReplies) {
+        std::array<uint8_t, kMaxReplyLength + 1> buffer{};
+        const auto datagram = socket.receive(buffer, std::min<Clock::duration>(kQuietLimit, end - Clock::now()));
+        if (!datagram || datagram->nLength > kMaxReplyLength) {
+            return;
+        }
+        if (datagram->bFromSelf) {
+            continue;
+        }
+        const char* szReply = reinterpret_cast<const char*>(buffer.data());
+        logPlain("IRDeviceSearch:  address_str=[%s]", szReply);
+        if (const std::optional<DeviceAddress> address = parseSearchReply(szReply)) {
+            vecFound.push_back(*address);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<DeviceAddress> parseSearchReply(std::string_view reply) {
+    const DeviceSearchReply values = readTokens(reply);
+    if (values.strIndex.size() < kMinIndexLength) {
+        return std::nullopt;
+    }
+    logPlain("address.index=%s", values.strIndex.c_str());
+    DeviceAddress address{};
+    address.Port = kReportedPort;
+    if (setIfItFits(address.Mac, dashedMac(values.strIndex)) && setIfItFits(address.Ip, values.strIp) &&
+        setIfItFits(address.NetMask, values.strNetMask) && setIfItFits(address.GateWay, values.strGateWay)) {
+        return address;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<DeviceAddress>> IRDeviceSearch() {
+    std::vector<DeviceAddress> vecFound;
+    for (const std::string& strLocalAddress : localMulticastAddresses()) {
+        printLine("ip:" + strLocalAddress);
+        MulticastSocket socket;
+        if (!socket.open(strLocalAddress, kGroup, kSearchPort, kReceiveBufferSize) ||
+            !socket.sendToGroup(kRequest, kQuietLimit)) {
+            return std::nullopt;
+        }
+        collectReplies(socket, vecFound);
+    }
+    return vecFound;
+}
