@@ -76,6 +76,8 @@ TEST(FreshProcess, FailsEveryCallBeforeInitAndCountsIdsFromAMillion) {
 
 TEST(FreshProcess, ExitsCleanlyWhileStreaming) {
     expectInFreshProcess([] {
+        // Registered first, so it runs late: several frames then meet whatever the exit has destroyed.
+        std::atexit([] { std::this_thread::sleep_for(200ms); });
         ZV_KTR_SDK_Init();
         // Never destroyed: the callbacks go on during the exit.
         static auto* s_pRigs = new std::list<Rig>;
@@ -85,8 +87,6 @@ TEST(FreshProcess, ExitsCleanlyWhileStreaming) {
             rig.open(nType == 1 ? ZV_KTR_STREAM_RAW : ZV_KTR_STREAM_BOTH);
             EXPECT_TRUE(rig.recorder.awaitPictures());
         }
-        // A slow exit lets several frames meet whatever has been destroyed by then.
-        std::atexit([] { std::this_thread::sleep_for(200ms); });
     });
 }
 
