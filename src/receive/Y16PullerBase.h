@@ -35,13 +35,16 @@ public:
     bool confirmDeviceType(uint8_t* pType) final;
     void setNeedCalcParam(bool bNeed) final { m_calibration.setWritten(bNeed); }
 
+protected:
+    /** A derived class calls this in its own destructor, because the threads make virtual calls on this object. */
+    void stopThreads();
+
 private:
     enum class Mode { Idle, Stream, OneFrame };
     using FrameBuffer = ThreadSafeDataBuffer<ReceivedFrame>;
 
     void enterMode(Mode mode);
     void startExchange(const char* szThreadName, RawProtocol::Exchange fnExchange, const char* szEndText);
-    void stopThreads();
 
     void beginConnection() final;
     void onStreamData() final;

@@ -11,6 +11,7 @@ public:
     Y16PullerOf(std::string_view strDeviceClass, int nWidth, int nHeight, ParmPackCallback fnParmPack,
                 FocusShutterCallback fnFocusShutter)
         : Y16PullerBase(kKind, strDeviceClass, nWidth, nHeight, std::move(fnParmPack), std::move(fnFocusShutter)) {}
+    ~Y16PullerOf() override { stopThreads(); }
 };
 
 using Y16PullerJX2 = Y16PullerOf<PullerKind::Jx2>;
