@@ -55,7 +55,9 @@ void DataDeal::onRequest(mu::Msg& msg) {
             passOn(msg);
             break;
         default:
-            if (!parkIfFrameNeeded(msg) && !handleRecordingRequest(msg) && !handleImageRequest(msg)) {
+            // A caller that has given up was told of a failure, so its request must not take effect now.
+            if (m_dataCore.isAwaited(msg.nMsgId) && !parkIfFrameNeeded(msg) && !handleRecordingRequest(msg) &&
+                !handleImageRequest(msg)) {
                 handleCameraRequest(msg);
             }
     }

@@ -138,6 +138,15 @@ TEST_F(Request, ThatTimedOutNeitherAnswersTheNextNorReachesTheCameraLater) {
     EXPECT_EQ(m_pCamera->state().nShutterCommands, 0);
 }
 
+TEST_F(Request, ThatTimedOutInItsCamerasFrameCallbackHasNoEffect) {
+    stream(ZV_KTR_DEVICE_JX2);
+    ASSERT_TRUE(m_recorder.inNextRawFrame(
+        [&](const Y16FrameInfo&) { EXPECT_EQ(send(createMsg<MSG_TYPE_SET_BRIGHTNESS>({70}), kShortTimeoutMs), 39); }));
+    int nBrightness = 0;
+    EXPECT_EQ(send(createMsg<MSG_TYPE_GET_BRIGHTNESS_AND_CONTRAST>({.pOutBrightness = &nBrightness})), 0);
+    EXPECT_EQ(nBrightness, 50);
+}
+
 TEST_F(Request, NamesAMeasureRangeByItsPlaceInTheCamerasList) {
     login(ZV_KTR_DEVICE_NET_HS);
     m_pCamera->change([](sim::State& state) { state.vecRanges = {{0, 1, -200, 1500}, {2, 1, 1000, 6500}}; });
