@@ -6,6 +6,8 @@ extern "C" {
 
 #include <utility>
 
+#include "imaging/Palettes.h"
+
 namespace {
 
 // The scaler prints a warning for the full-range formats; it wants the range given apart.
@@ -15,7 +17,6 @@ constexpr std::pair<AVPixelFormat, AVPixelFormat> kFullRangeFormats[] = {
     {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P},
 };
 
-constexpr size_t kBytesPerBgrPixel = 3;
 constexpr int kNeutralBrightness = 0;
 constexpr int kUnitGain = 1 << 16;
 
@@ -33,7 +34,7 @@ ffmpeg::FramePtr makeFrame(AVPixelFormat format, int nWidth, int nHeight) {
 }
 
 size_t bgrPictureBytes(int nWidth, int nHeight) {
-    return nWidth > 0 && nHeight > 0 ? kBytesPerBgrPixel * nWidth * nHeight : 0;
+    return nWidth > 0 && nHeight > 0 ? kBytesPerPixel * nWidth * nHeight : 0;
 }
 
 bool holdsBgrPicture(std::span<const uint8_t> picture, int nWidth, int nHeight) {

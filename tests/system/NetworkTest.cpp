@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "system/SystemTest.h"
+#include "vantrel/live_stream.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -101,6 +102,27 @@ TEST_F(Search, FindsTheCamerasOfEveryInterfaceHoweverTheyAnswer) {
                                                      ":1.2.3.4   00-11-22-AA-BB-DD")));
     EXPECT_EQ(support::countInLog("WARNING! Search device, find same device info"), 1);
     EXPECT_THAT(camera.requests(sim::Channel::Search), testing::Contains(std::string("get_ip\0", 7)));
+}
+
+TEST_F(Search, ServesTheCompactInterface) {
+    const auto searchCompactly = [] {
+        std::string strRecords = "no callback";
+        const auto fnTake = [](const LiveStreamDeviceInfo* pList, int nCount, void* pRecords) {
+            EXPECT_EQ(pList == nullptr, nCount == 0);
+            const auto* pBytes = reinterpret_cast<const char*>(pList);
+            static_cast<std::string*>(pRecords)->assign(pBytes, pBytes + 128 * nCount);
+        };
+        EXPECT_EQ(LiveStream_StartSearchDevice(fnTake, &strRecords), 1);
+        return strRecords;
+    };
+    run("ip address flush dev home2");
+    EXPECT_EQ(searchCompactly(), "");
+
+    addCamera(1, 9, sim::Search::ToSender);
+    std::string strExpected(128, '\0');
+    strExpected.replace(0, 8, "10.1.0.9").replace(52, 13, "255.255.255.0");
+    strExpected.replace(72, 17, "02-00-0A-01-00-09").replace(92, 11, "192.168.1.1");
+    EXPECT_EQ(searchCompactly(), strExpected);
 }
 
 TEST_F(Search, EndsAlthoughTheAnswersNeverDo) {
