@@ -20,7 +20,7 @@ namespace {
 
 /** How long `exit` waits for a job that is still connecting, and how much longer for one that uses the driver. */
 constexpr std::chrono::seconds kExitWaitForServer{1};
-constexpr std::chrono::seconds kExitWaitForDriver{30};
+constexpr std::chrono::seconds kExitWaitForDriver{60};
 
 struct State {
     std::mutex mtxJobs;

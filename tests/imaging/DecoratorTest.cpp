@@ -26,6 +26,9 @@ constexpr uint32_t kOrangeRed = 0xFF4500;
 constexpr uint32_t kGreen = 0x008000;
 constexpr const char* kCreateFailed = "sf::RenderTexture create failed.";
 
+/** Under a sanitizer on a loaded machine the graphics driver takes long to load. */
+constexpr std::chrono::seconds kFirstDrawingLimit{80};
+
 constexpr AnalyserMarkers kMarkers{{100, 60, 36.8F}, {250, 120, -5.2F}, 21.5F};
 constexpr RectAnalyserInfo kEverything{2, 6, 40, 30, 300, 150, 1};
 
@@ -82,7 +85,7 @@ struct RawStreamDecorator : RgbDataDecorator {
     /** On a loaded machine the first frames may go without overlays. */
     Picture drawUntilShown(const Picture& blank = Picture()) {
         Picture picture = blank;
-        EXPECT_TRUE(waitUntil([&] { return !(picture = draw(blank)).isUntouched(); }));
+        EXPECT_TRUE(waitUntil([&] { return !(picture = draw(blank)).isUntouched(); }, kFirstDrawingLimit));
         return picture;
     }
 };
@@ -303,9 +306,11 @@ TEST_F(Overlays, GoOnWhenTheServerVanishes) {
             nDrawn += picture.at(39, 100) == kWhite ? 1 : 0;
         }
     }).detach();
-    const bool bDrawing = waitUntil([=] {
-        return nDrawn >= nDrawings && support::readFile("/proc/self/maps").find("_dri.so") != std::string::npos;
-    });
+    const bool bDrawing = waitUntil(
+        [=] {
+            return nDrawn >= nDrawings && support::readFile("/proc/self/maps").find("_dri.so") != std::string::npos;
+        },
+        kFirstDrawingLimit);
     const auto leave = [=] { std::exit(bDrawing ? 42 : 1); };
     if (!bFromMainThread) {
         std::thread(leave).join();

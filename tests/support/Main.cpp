@@ -33,6 +33,13 @@ std::filesystem::path enterFreshFolder() {
 
 }  // namespace
 
+// The leak checker guesses the bounds of a loaded library's thread-local block, and now and then crashes on a wrong
+// guess when a thread that has one, such as the graphics thread, still lives at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     const std::vector<char*> vecArgs(argv, argv + argc);
     testing::InitGoogleMock(&argc, argv);
