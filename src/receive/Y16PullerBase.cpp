@@ -1,6 +1,6 @@
 #include "receive/Y16PullerBase.h"
 
-#include <cstring>
+#include <bit>
 
 #include "command/CmdSender.h"
 #include "runtime/Log.h"
@@ -9,6 +9,25 @@ namespace {
 
 constexpr Milliseconds kPauseAfterException{1000};
 constexpr int kConfirmLimitMs = 4000;
+
+using CalibrationWords = std::array<int32_t, sizeof(CalcParmInfo) / sizeof(int32_t)>;
+
+constexpr int32_t kUnnamed = INT32_MIN + 1;
+constexpr CalibrationWords kNothingNamed = [] {
+    CalibrationWords words{};
+    words.fill(kUnnamed);
+    return words;
+}();
+
+/** False when the reply names none. */
+bool takeNamedWords(const CalcParmInfo& reply, CalcParmInfo& record) {
+    const auto named = std::bit_cast<CalibrationWords>(reply);
+    auto words = std::bit_cast<CalibrationWords>(record);
+    std::transform(named.begin(), named.end(), words.begin(), words.begin(),
+                   [](int32_t nNamed, int32_t nKept) { return nNamed == kUnnamed ? nKept : nNamed; });
+    record = std::bit_cast<CalcParmInfo>(words);
+    return named != kNothingNamed;
+}
 
 }  // namespace
 
@@ -202,8 +221,7 @@ bool Y16PullerBase::readCalibration(CalcParmInfo& record) const {
     if (m_pActiveSender == nullptr) {
         return true;
     }
-    // A camera that is still starting may answer without naming a single value.
-    constexpr CalcParmInfo kBlank{};
-    return isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, record, &m_stop)) &&
-           std::memcmp(&record, &kBlank, sizeof record) != 0;
+    // A camera that is still starting may answer without naming a single value, which the sender counts as done.
+    CalcParmInfo reply = std::bit_cast<CalcParmInfo>(kNothingNamed);
+    return isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, reply, &m_stop)) && takeNamedWords(reply, record);
 }

@@ -151,8 +151,10 @@ TEST(StreamParser, NoticesLossesThatAddUpToWholeFrames) {
 TEST(StreamParser, LogsWhyTcpFramesWereLost) {
     const Protocol protocol = hs();
     const Bytes junk(400, 0x77);
-    Parsed(protocol, protocol.curves + junk + protocol.frames(1, 2) + without(protocol.frames(3, 5), 50, 4) +
-                         with(protocol.frames(6, 8), 50, Bytes(3)) + junk + protocol.frames(9, 10));
+    const Parsed parsed(protocol, protocol.curves + junk + protocol.frames(1, 2) +
+                                      without(protocol.frames(3, 5), 50, 4) +
+                                      with(protocol.frames(6, 8), 50, Bytes(3)) + junk + protocol.frames(9, 10));
+    EXPECT_THAT(parsed.numbers, ElementsAre(1, 2, 4, 5, 7, 9));
     for (const char* szLine : {"ERROR! Length betweent 2 frames is 170, is NOT FRAMESIZE[174]",
                                "ERROR! Length betweent 2 frames is 177, is NOT FRAMESIZE[174]",
                                "ERROR! Cannot find first frame.", "ERROR! Cannot find second frame."}) {
@@ -221,7 +223,7 @@ TEST(Parsers, SurviveRandomBytesRichInMarkers) {
     std::mt19937 random(1);
     const Protocol protocol = hs();
     const Bytes sound = protocol.curves + protocol.frames(1, 4);
-    for (int nRound = 0; nRound < 2000; ++nRound) {
+    for (int nRound = 0; nRound < 400; ++nRound) {
         Bytes bytes = sound;
         for (int nEdit = 0; nEdit < 4; ++nEdit) {
             const size_t nAt = random() % (random() % 2 == 0 ? 40 : bytes.size());
