@@ -6,6 +6,9 @@
 /** The records of a frame before any parameter line has been decoded into them. */
 ExpertFrameInfo defaultFrameRecords();
 
+/** Copies the measurement conditions and the unscaled coefficients into the parameter block. */
+void fillConditions(ExpertFrameInfo& records);
+
 /**
  * One raw frame on its way from the puller to the processing object: its records, its samples and its
  * calibration curve. The records point at the pack's own arrays, also in a copy.

@@ -23,31 +23,18 @@ ZFileAnalysis::MeasuredPoint inTenths(const PointTempInfo& point) {
 }
 
 Y16ParmBasicData rebuildBlock(const Y16FrameDesc& frame) {
-    const ParamMeasure& measure = frame.records().paramMeasure;
-    const CalcParmInfo& calibration = frame.records().calcParmInfo;
-    Y16ParmBasicData block{};
+    ExpertFrameInfo records = frame.records();
+    Y16ParmBasicData& block = records.parmBasicData;
+    block = {};
+    fillConditions(records);
     block.image_width = frame.cfg.nWidth;
     block.image_height = frame.cfg.nHeight;
-    block.emiss = measure.nEmiss;
-    block.rel_hum = measure.nHumidity;
-    block.distance = measure.nDistance;
     block.reflectT = block.adjust_tamb = kRebuiltSurroundingTemp;
-    block.ambient = block.Shutter_temp = measure.nAmbientTemp;
+    block.ambient = block.Shutter_temp = records.paramMeasure.nAmbientTemp;
     block.Correction1 = frame.records().parmBasicData.Correction1;
     block.Correction2 = frame.records().parmBasicData.Correction2;
-    block.K_F = measure.nKF;
-    block.Distance_a0 = calibration.recvDis_a0;
-    block.Distance_a1 = calibration.recvDis_a1;
-    block.Distance_a2 = calibration.recvDis_b0;
-    block.Distance_a3 = calibration.recvDis_b1;
-    block.Distance_a4 = calibration.recvDis_c0;
-    block.Distance_a5 = calibration.recvDis_c1;
-    block.K1 = calibration.recvK1;
-    block.K3 = calibration.recvK3;
-    block.K4 = calibration.recvK4;
-    block.B2 = calibration.recvB2;
-    block.JpmTemp = static_cast<int16_t>(frame.records().measureData.aLineWords1[kJpmTempWord]);
-    block.ChangedRtemp = static_cast<int32_t>(frame.records().measureData.aLineWords2[kChangedRtempWord]);
+    block.JpmTemp = static_cast<int16_t>(records.measureData.aLineWords1[kJpmTempWord]);
+    block.ChangedRtemp = static_cast<int32_t>(records.measureData.aLineWords2[kChangedRtempWord]);
     return block;
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "model/FramePack.h"
 #include "receive/ParmLine.h"
 #include "vantrel/expert_frame.h"
 
@@ -31,8 +32,6 @@ void takeGear(ExpertFrameInfo& records, const ParmLine& line, float fB0Divisor);
 /** The temperatures inside the cameras that have them at 0x10, 0x12 and 0x44. */
 void takeHeadTemperatures(ParamMeasure& measure, const ParmLine& line);
 
-/** The measurement conditions and the unscaled coefficients. */
-void fillConditions(ExpertFrameInfo& records);
 /** `fillConditions` and the temperatures that every line but the KT12B's and the KT17A's has. */
 void fillAnalysisParams(ExpertFrameInfo& records, const ParmLine& line, int16_t nShutterTemp);
 /** What a JX-format line changes after `fillAnalysisParams`: both corrections and scaled coefficients. */

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "support/XServer.h"
 #include "system/SystemTest.h"
 
 using testing::AllOf;
@@ -164,6 +165,24 @@ TEST_F(Pictures, TheVideoIsDecodedWithAndWithoutRawFrames) {
         EXPECT_LE(seen.nPictures, seen.nPackets);
         EXPECT_EQ(seen.nRawFrames > 0, nStreamType == ZV_KTR_STREAM_BOTH);
     }
+}
+
+class Overlays : private support::XServer, public SystemTest {};
+
+TEST_F(Overlays, TheCamerasAnalyserIsDrawnIntoRawPictures) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_NET_HS);
+    rig.camera.change([](sim::State& state) {
+        state.nAnalyseMode = ZV_KTR_ANALYSER_RECTANGLE;
+        state.nCursorMode = 0;
+        std::tie(state.nRegionX, state.nRegionY, state.nRegionWidth, state.nRegionHeight) = std::tuple(100, 300, 1, 90);
+    });
+    // The label lies beside the rectangle's hottest pixel, not the frame's. All else in the picture is grey.
+    const auto isLabelled = [](const Recorder::Seen& seen, int nX, int nY) {
+        const size_t nAt = 3 * static_cast<size_t>((nY + 9) * seen.nWidth + nX + 9);
+        return seen.vecPicture.at(nAt) == 0 && seen.vecPicture.at(nAt + 2) == 255;
+    };
+    ASSERT_TRUE(support::waitUntil([&] { return isLabelled(rig.recorder.seen(), 100, 300); }));
+    EXPECT_FALSE(isLabelled(rig.recorder.seen(), 480, 120));
 }
 
 }  // namespace
