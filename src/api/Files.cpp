@@ -96,9 +96,9 @@ int ZV_KTR_SDK_SnapPictureUniform(int sessionId, const char* path, int fullPath,
             return ZV_KTR_ERROR;
         }
         const LentCallback lent(callback, userData);
-        return api::request<MSG_TYPE_SNAP_PICTURE_UNIFORM>(
-            api::bySessionId(sessionId),
-            {path, isFlagSet(fullPath), isFlagSet(withImage), isFlagSet(withTemp), lent.caller()});
+        payload::SnapPicture request{path, isFlagSet(fullPath), isFlagSet(withImage), isFlagSet(withTemp)};
+        request.fnShowPicture = lent.caller();
+        return api::request<MSG_TYPE_SNAP_PICTURE_UNIFORM>(api::bySessionId(sessionId), std::move(request));
     });
 }
 
