@@ -168,7 +168,7 @@ bool DataPull::readB2(ParamMap& params) {
 
 bool DataPull::readDeviceParm(ParamMap& params) {
     ParamMap query{{param_key::kParmName, valueOf(params, param_key::kParmName)}};
-    if (!isDone(m_pCmdSender->getCalcParam(cfg().cameraAddress(), query)) || !query.contains(param_key::kParmValue)) {
+    if (!isDone(m_pCmdSender->getCalcParam(cfg().cameraAddress(), query))) {
         return false;
     }
     params[param_key::kParmValue] = query[param_key::kParmValue];

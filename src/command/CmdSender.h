@@ -38,9 +38,12 @@ public:
     // Calibration and alarms
 
     virtual CmdResult setCalcParam(const std::string& strIpAddr, const ParamMap& params);
-    /** Reads the parameter named by "parmName" into "parmValue", which an older camera's reply may leave unset. */
+    /** Reads the parameter named by "parmName" into "parmValue", a text that begins with the number. */
     virtual CmdResult getCalcParam(const std::string& strIpAddr, ParamMap& params);
-    /** Fills the words that the reply names and keeps the others. `pStop` ends every wait, as a failure. */
+    /**
+     * Fills the words that the reply names and keeps the others; a reply that names none is a failure. `pStop` ends
+     * every wait, as a failure.
+     */
     virtual CmdResult getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& info,
                                      const StopSignal* pStop = nullptr);
     /** The measure ranges. */

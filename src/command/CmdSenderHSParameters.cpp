@@ -133,8 +133,9 @@ CmdResult readNumber(const std::string& strIpAddr, const char* szRequest, int& n
         return CmdResult::Failed;
     }
     logPlain("%s recv [%s]", szRequest, reply->c_str());
-    nValue = stringToInt(*reply);
-    return CmdResult::Done;
+    const std::optional<int> number = leadingNumber(*reply);
+    nValue = number.value_or(nValue);
+    return doneIf(number.has_value());
 }
 
 }  // namespace
@@ -206,14 +207,16 @@ CmdResult CmdSenderHS::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo
         return CmdResult::Failed;
     }
     logPlain("Recv calc parm: [%s]", reply->c_str());
-    readCalibrationReply(*reply, info);
+    if (!readCalibrationReply(*reply, info)) {
+        return CmdResult::Failed;
+    }
     logPlain("info->recvEmiss=%d", info.recvEmiss);
     logPlain("info->recvDistance=%d", info.recvDistance);
     return CmdResult::Done;
 }
 
-void CmdSenderHS::readCalibrationReply(std::string_view reply, CalcParmInfo& info) const {
-    readCalibration(reply, {kKeysOfTextProtocol, kCorrectionKeys}, info);
+bool CmdSenderHS::readCalibrationReply(std::string_view reply, CalcParmInfo& info) const {
+    return readCalibration(reply, {kKeysOfTextProtocol, kCorrectionKeys}, info);
 }
 
 CmdResult CmdSenderHS::setCalcParam(const std::string& strIpAddr, const ParamMap& params) {

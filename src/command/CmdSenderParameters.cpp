@@ -99,11 +99,12 @@ CmdResult CmdSender::getCmdPort(const std::string& strIpAddr, int& nPort) {
         return CmdResult::Failed;
     }
     const size_t nLineEnd = rest->find('\n');
-    if (nLineEnd == std::string::npos) {
+    const std::optional<int> port = leadingNumber(rest->substr(0, nLineEnd));
+    if (nLineEnd == std::string::npos || !port) {
         logMissing(kKeyword, kSubject);
         return CmdResult::Failed;
     }
-    nPort = stringToInt(rest->substr(0, nLineEnd));
+    nPort = *port;
     return CmdResult::Done;
 }
 
@@ -136,11 +137,17 @@ CmdResult CmdSender::getCalcParam(const std::string& strIpAddr, ParamMap& params
     if (!reply) {
         return CmdResult::Failed;
     }
+    std::string_view value;
     for (const ReplyPair& pair : readPairsAfterPreamble(*reply)) {
         if (pair.key == strKey) {
-            params[param_key::kParmValue] = pair.value;
+            value = pair.value;
         }
     }
+    if (!leadingNumber(value)) {
+        logMissing(strKey.c_str(), "calc param");
+        return CmdResult::Failed;
+    }
+    params[param_key::kParmValue] = value;
     return CmdResult::Done;
 }
 
@@ -149,8 +156,5 @@ CmdResult CmdSender::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& 
                         .strConnectFailure = connectFailureLine(strIpAddr, "CmdSender::getAllCalcParm"),
                         .szNameWhenCut = "getAllCalcParm"};
     const std::optional<std::string> reply = readHttp(strIpAddr, call, pStop);
-    if (reply) {
-        readCalibration(*reply, {kKeysOfFiveGears, kBackgroundKeys}, info);
-    }
-    return doneIf(reply.has_value());
+    return doneIf(reply && readCalibration(*reply, {kKeysOfFiveGears, kBackgroundKeys}, info));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/Log.h"
+
 namespace {
 
 constexpr size_t kNowhere = std::string_view::npos;
@@ -38,6 +40,12 @@ std::optional<std::string> replyText(std::optional<std::string> reply, size_t nM
     return reply;
 }
 
+std::optional<int> leadingNumber(std::string_view text) {
+    bool bOk = false;
+    const int nValue = stringToInt(text, &bOk);
+    return bOk ? std::optional(nValue) : std::nullopt;
+}
+
 std::vector<ReplyPair> readPairList(std::string_view text) {
     std::vector<ReplyPair> vecPairs;
     for (size_t nStart = 0; nStart <= text.size();) {
@@ -64,11 +72,15 @@ std::vector<ReplyPair> readPairsAfterPreamble(std::string_view reply) {
     return vecPairs;
 }
 
-void readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info) {
+bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info) {
     // One list, because keys of different tables may name the same word and the later pair must win.
     std::vector<CalibrationKey> vecKeys(std::begin(kSharedKeys), std::end(kSharedKeys));
     for (const CalibrationKeys keys : familyKeys) {
         vecKeys.insert(vecKeys.end(), keys.begin(), keys.end());
     }
-    storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
+    if (storeNumbers(readPairsAfterPreamble(reply), vecKeys, info) == 0) {
+        logError("The calibration reply names no known key");
+        return false;
+    }
+    return true;
 }

@@ -47,6 +47,9 @@ inline constexpr CalibrationKey kKeysOfTextProtocol[] = {
 /** The reply, if there is one, up to its first NUL and at most `nMaxLength` characters long. */
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
 
+/** The number that the text begins with. A text without one must not pass for 0. */
+std::optional<int> leadingNumber(std::string_view text);
+
 /** "a=1&b=2", split at every '&'. A piece without '=' is both key and value. */
 std::vector<ReplyPair> readPairList(std::string_view text);
 
@@ -71,5 +74,5 @@ size_t storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& 
     return nMatches;
 }
 
-/** Fills the words that the reply names, by the keys that all families share and by `familyKeys`. */
-void readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info);
+/** Fills the words that the reply names, by the keys that all families share and by `familyKeys`. False for none. */
+bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info);

@@ -177,8 +177,37 @@ TEST_F(SenderFailure, GarbageFailsTheReadsThatExamineTheirReply) {
     m_camera->misbehave(Channel::Text, Reply::garbage(12000));
     EXPECT_EQ(CmdSenderHS().getCalcParam(m_strIp, params), Failed);
     EXPECT_EQ(CmdSenderHS().getAddStringInfo(m_strIp, overlay), Failed);
-    EXPECT_EQ(CmdSenderHS().getAllCalcParm(m_strIp, info), Done);
+    EXPECT_EQ(CmdSenderHS().getAllCalcParm(m_strIp, info), Failed);
     EXPECT_EQ(std::bit_cast<Words>(info), Words{});
+}
+
+TEST_F(SenderFailure, AReplyWithoutWhatWasAskedDoesNotPassForZeros) {
+    CalcParmInfo info{};
+    ParamMap params{{"parmName", "tmp_alarm_state"}};
+    int nValue = 7;
+    startCamera(ZV_KTR_DEVICE_JX2);
+    for (const char* szReply : {"", "HTTP/1.1 200 OK other=1&\n", "NG ir_get_tmp_alarm_state", "gethttpport=\n80\n"}) {
+        SCOPED_TRACE(szReply);
+        answerWith(szReply);
+        EXPECT_EQ(CmdSender().getAllCalcParm(m_strIp, info), Failed);
+        EXPECT_EQ(CmdSender().getCalcParam(m_strIp, params), Failed);
+        EXPECT_EQ(CmdSender().getCmdPort(m_strIp, nValue), Failed);
+    }
+    startCamera(ZV_KTR_DEVICE_NET_HS);
+    for (const char* szReply : {"", "error"}) {
+        SCOPED_TRACE(szReply);
+        answerWith(szReply);
+        EXPECT_EQ(CmdSenderHS().getAllCalcParm(m_strIp, info), Failed);
+        EXPECT_EQ(CmdSenderHS800x600().getAllCalcParm(m_strIp, info), Failed);
+        EXPECT_EQ(CmdSenderHS().getUartCheckAddress(m_strIp, nValue), Failed);
+        EXPECT_EQ(CmdSenderHS().getUartRate(m_strIp, nValue), Failed);
+    }
+    EXPECT_FALSE(params.contains("parmValue"));
+    EXPECT_EQ(nValue, 7);
+
+    answerWith("0");
+    EXPECT_EQ(CmdSenderHS().getUartCheckAddress(m_strIp, nValue), Done);
+    EXPECT_EQ(nValue, 0);
 }
 
 TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {

@@ -165,13 +165,10 @@ TEST_F(HttpSender, WritesAndReadsParameters) {
     EXPECT_EQ(info.recvDistance, 20);
 
     ParamMap params{{"parmName", "recvB2"}};
-    answerWith("HTTP/1.1 200 OK other=1&\n");
-    EXPECT_EQ(m_sender.getCalcParam(m_strIp, params), Done);
-    EXPECT_FALSE(params.contains("parmValue"));
     answerWith("HTTP/1.1 200 OK ir_get_recvB2=355&other=1");
     EXPECT_EQ(m_sender.getCalcParam(m_strIp, params), Done);
     EXPECT_EQ(params["parmValue"], "355");
-    expectRequests({"ir_get_calc_param=1", "ir_get_recvB2=1", "ir_get_recvB2=1"});
+    expectRequests({"ir_get_calc_param=1", "ir_get_recvB2=1"});
 }
 
 TEST_F(HttpSender, SetsAndRemovesTheAnalyserInSteps) {
