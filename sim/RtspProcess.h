@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include "sim/ChildProcess.h"
 #include "sim/Options.h"
 
 namespace sim {
@@ -11,20 +10,12 @@ namespace sim {
  * sanitizers' reports and the tests' counts, and which can be frozen or killed as abruptly as a real camera. It ends
  * at the latest with the thread that started it.
  */
-class RtspProcess {
+class RtspProcess : private ChildProcess {
 public:
     /** Returns when the server is listening; throws when it could not start. */
     RtspProcess(const Options& options, Scene scene);
-    RtspProcess(const RtspProcess&) = delete;
-    RtspProcess& operator=(const RtspProcess&) = delete;
-    ~RtspProcess();
 
-    void setFrozen(bool bFrozen) const;
-
-private:
-    void kill() const;
-
-    pid_t m_nPid = 0;
+    using ChildProcess::setFrozen;
 };
 
 }  // namespace sim

@@ -52,6 +52,10 @@ int roomTenths(double fX, double fY) {
     return static_cast<int>(fWall - 120 * fPanes + fRibs * fRadiator + 150 * fPipe + 45 * fWarmAir);
 }
 
+int ballTenths(uint32_t nFrame) {
+    return kBallTenths + static_cast<int>(100 * std::sin(nFrame * 0.02));
+}
+
 int backgroundTenths(const Renderer::Subject& subject, int nX, int nY) {
     if (subject.scene == Scene::Live) {
         return roomTenths(static_cast<double>(nX) / subject.nWidth, static_cast<double>(nY) / subject.nHeight);
@@ -86,6 +90,14 @@ void seal(std::span<int16_t> samples, uint32_t nFrame) {
 
 double stillTemperature(int nWidth, int nHeight, int nX, int nY) {
     return stillTenths(nWidth, nHeight, nX, nY) / 10.0;
+}
+
+double roomTemperature(int nWidth, int nHeight, int nX, int nY) {
+    return backgroundTenths({Scene::Live, nWidth, nHeight}, nX, nY) / 10.0;
+}
+
+double ballTemperature(uint32_t nFrame) {
+    return ballTenths(nFrame) / 10.0;
 }
 
 std::optional<uint32_t> wholeFrameNumber(std::span<const int16_t> samples) {
@@ -148,7 +160,7 @@ void Renderer::addBall(uint32_t nFrame) {
     const int nRadius = m_subject.nHeight / 7;
     const auto nCentreX = static_cast<int>(m_subject.nWidth * (0.5 + 0.35 * std::sin(nFrame * 0.031)));
     const auto nCentreY = static_cast<int>(m_subject.nHeight * (0.45 + 0.28 * std::sin(nFrame * 0.047)));
-    const int nPeak = rawValue(kBallTenths + static_cast<int>(100 * std::sin(nFrame * 0.02)));
+    const int nPeak = rawValue(ballTenths(nFrame));
     const float fPerArea = 1.0F / static_cast<float>(nRadius * nRadius);
     for (int nY = -nRadius; nY <= nRadius; ++nY) {
         int16_t* pCentre = &m_vecFrame[(nCentreY + nY) * m_subject.nWidth + nCentreX];

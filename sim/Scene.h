@@ -24,6 +24,12 @@ enum class Scene {
 /** Degrees Celsius at a pixel of `Scene::Still`. */
 double stillTemperature(int nWidth, int nHeight, int nX, int nY);
 
+/** Degrees Celsius at a pixel of `Scene::Live` without noise and ball. The ball never reaches the outer columns. */
+double roomTemperature(int nWidth, int nHeight, int nX, int nY);
+
+/** Degrees Celsius at the centre of the ball, the hottest point of that frame of `Scene::Live`, without noise. */
+double ballTemperature(uint32_t nFrame);
+
 /**
  * The number of a frame of `Scene::Live`, or nothing when the samples are not exactly those of one frame. It needs no
  * camera: the lowest bits of the first 64 samples hold the number and a check sum.

@@ -1,0 +1,79 @@
+#include "sim/ChildProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <system_error>
+
+namespace sim {
+
+ChildProcess::ChildProcess(std::vector<std::string> vecCommand)
+    : m_input(makePipe()), m_output(spawn(std::move(vecCommand))) {}
+
+ChildProcess::~ChildProcess() {
+    kill(m_nPid, SIGKILL);
+    TEMP_FAILURE_RETRY(waitpid(m_nPid, nullptr, 0));
+}
+
+void ChildProcess::writeLine(const std::string& strLine) const {
+    const std::string strBytes = strLine + '\n';
+    if (TEMP_FAILURE_RETRY(write(m_input.writeEnd.fd(), strBytes.data(), strBytes.size())) < 0) {
+        throw std::system_error(errno, std::generic_category(), "write");
+    }
+}
+
+std::optional<std::string> ChildProcess::readLine() const {
+    std::string strLine;
+    for (char character = 0; TEMP_FAILURE_RETRY(read(m_output.fd(), &character, 1)) == 1; strLine += character) {
+        if (character == '\n') {
+            return strLine;
+        }
+    }
+    return std::nullopt;
+}
+
+void ChildProcess::setFrozen(bool bFrozen) const {
+    kill(m_nPid, bFrozen ? SIGSTOP : SIGCONT);
+}
+
+std::chrono::nanoseconds ChildProcess::processorTime() const {
+    clockid_t nClock = 0;
+    timespec time{};
+    if (clock_getcpuclockid(m_nPid, &nClock) != 0 || clock_gettime(nClock, &time) != 0) {
+        throw std::runtime_error("no processor time for process " + std::to_string(m_nPid));
+    }
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+ChildProcess::Pipe ChildProcess::makePipe() {
+    std::array<int, 2> ends{};
+    const int nResult = pipe2(ends.data(), O_CLOEXEC);
+    return {{nResult == 0 ? ends[0] : -1, "pipe"}, {ends[1], "pipe"}};
+}
+
+Descriptor ChildProcess::spawn(std::vector<std::string> vecCommand) {
+    std::vector<char*> vecPointers(vecCommand.size() + 1);
+    for (size_t nAt = 0; nAt < vecCommand.size(); ++nAt) {
+        vecPointers[nAt] = vecCommand[nAt].data();
+    }
+    Pipe output = makePipe();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, m_input.readEnd.fd(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.writeEnd.fd(), STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    const int nError = posix_spawnp(&m_nPid, vecPointers[0], &actions, nullptr, vecPointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nError != 0) {
+        throw std::system_error(nError, std::generic_category(), vecCommand[0]);
+    }
+    return std::move(output.readEnd);
+}
+
+}  // namespace sim
