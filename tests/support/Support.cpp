@@ -105,4 +105,9 @@ int descriptorCount() {
     return countEntries("/proc/self/fd");
 }
 
+double memoryMegabytes(const std::string& strField) {
+    const std::string strStatus = readFile("/proc/self/status");
+    return std::stod(strStatus.substr(strStatus.find(strField + ":") + strField.size() + 1)) / 1024;
+}
+
 }  // namespace support

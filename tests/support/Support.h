@@ -36,5 +36,7 @@ void setCameraCredentials(const std::string& strUser, const std::string& strPass
 
 int threadCount();
 int descriptorCount();
+/** A line of /proc/self/status, such as "VmRSS" or "VmHWM", in units of 2^20 bytes. */
+double memoryMegabytes(const std::string& strField);
 
 }  // namespace support

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "soak/Ledger.h"
+
+namespace soak {
+
+/** What the process holds. */
+struct Resources {
+    int nThreads = 0;
+    int nDescriptors = 0;
+    /** Megabytes that have been allocated and not freed. */
+    double fHeap = 0;
+    /** Megabytes without the code, with what is lost to fragmentation. */
+    double fResident = 0;
+
+    /** Sets the allocator up so that its free pages can be told from growth. Call it before the first thread. */
+    static void prepare();
+    /** The least of each over a second, which leaves out the frames and requests that are under way. */
+    static Resources measure();
+
+    void print(const std::string& strWhen) const;
+    void expectNoMoreThan(const Resources& earlier, Ledger& ledger) const;
+};
+
+}  // namespace soak
