@@ -5,7 +5,7 @@ LIBRARY_PACKAGES=(g++ cmake ninja-build pkg-config libavformat-dev libavcodec-de
 SIMULATOR_PACKAGES=(libgstrtspserver-1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly iproute2 util-linux)
 TEST_PACKAGES=(libgtest-dev libgmock-dev ffmpeg libimage-exiftool-perl xvfb libgl1-mesa-dri fonts-liberation locales)
-BENCH_PACKAGES=(libopencv-core-dev libopencv-imgproc-dev)
+BENCH_PACKAGES=(libopencv-core-dev libopencv-imgproc-dev ffmpeg)
 LINT_PACKAGES=(clang-format clang-tidy)
 
 # Installs those of the named packages that are missing, through sudo unless run by root.
