@@ -86,7 +86,6 @@ void DataDeal::endStream() {
     m_analyser.forgetStream();
     m_aviRecording.forgetStream();
     m_decoderState = {};
-    m_rgbData = {};
 }
 
 void DataDeal::stopRecordings() {

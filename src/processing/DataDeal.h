@@ -110,9 +110,7 @@ private:
     RgbDataDecorator m_decorator;
     H264DecoderState m_decoderState;
     Clock::time_point m_tLastVideoPicture;
-    /** The latest video picture, without overlays, for snapshots. */
-    TrackedBuffer<uint8_t> m_rgbData;
-    /** The picture that the image callback gets, and may draw in. */
+    /** The picture of a raw frame that the image callback gets, and may draw in. */
     TrackedBuffer<uint8_t> m_callbackPicture;
 
     IrzvRecording m_irzvRecording;

@@ -128,10 +128,11 @@ void DataDeal::onH264Packet(payload::H264Packet& packet) {
     const H264PacketInfo info{bytes.data(), static_cast<int32_t>(bytes.size()), cfg().nWidth, cfg().nHeight};
     callApplication(cfg().streamParam.fnH264Packet, info, cfg().pUserData);
 
-    const bool bDecoded = decodeH264ToBgr(m_decoderState, bytes, pictureIn(m_rgbData), cfg().nWidth, cfg().nHeight);
-    if (bDecoded && cfg().streamParam.fnRgbFrame != nullptr && isWorthShowing(packet)) {
-        std::copy(m_rgbData.begin(), m_rgbData.end(), pictureIn(m_callbackPicture).begin());
-        callRgbCallback(m_callbackPicture);
+    if (!decodeH264(m_decoderState, bytes) || cfg().streamParam.fnRgbFrame == nullptr || !isWorthShowing(packet)) {
+        return;
+    }
+    if (const auto picture = latestBgrPicture(m_decoderState, cfg().nWidth, cfg().nHeight); !picture.empty()) {
+        callRgbCallback(picture);
         m_tLastVideoPicture = Clock::now();
     }
 }

@@ -33,9 +33,12 @@ bool DataDeal::snapJpg(const payload::SnapPicture& request, PictureSource source
     }
 
     // A buffer of its own: a callback that is still using another picture may be the caller.
-    TrackedBuffer<uint8_t> buffer = source == PictureSource::LatestVideo ? m_rgbData : TrackedBuffer<uint8_t>();
+    TrackedBuffer<uint8_t> buffer;
     const std::span<uint8_t> picture = pictureIn(buffer);
-    if (source == PictureSource::RawFrame && !m_colouring.colour(*m_pCurY16Frame, picture)) {
+    if (source == PictureSource::LatestVideo) {
+        const auto video = latestBgrPicture(m_decoderState, cfg().nWidth, cfg().nHeight);
+        std::copy(video.begin(), video.end(), picture.begin());
+    } else if (!m_colouring.colour(*m_pCurY16Frame, picture)) {
         return false;
     }
     if (request.fnShowPicture) {
