@@ -4,6 +4,8 @@ namespace {
 
 /** A read that fails can hold the frames up for seconds, so it is not tried with every frame. */
 constexpr Milliseconds kRetryPause{5000};
+/** Until a read has succeeded the frames have no temperatures, so holding them up costs less. */
+constexpr Milliseconds kFirstRetryPause{2000};
 
 }  // namespace
 
@@ -40,7 +42,7 @@ void Calibration::refresh() {
 std::optional<CalcParmInfo> Calibration::current() {
     const std::lock_guard lock(m_mtxRecord);
     if (takeDue()) {
-        read(kRetryPause);
+        read(m_record ? kRetryPause : kFirstRetryPause);
     }
     return m_record;
 }

@@ -268,7 +268,7 @@ TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
     ASSERT_TRUE(rig.sees([](const FramePack& pack) { return pack.curve().empty(); }));
     ASSERT_TRUE(rig.seesEmissivity(100));
     rig.expectTheCamerasData(rig.last());
-    // Before the stream, with the first frame, and five seconds later.
+    // Before the stream, with the first frame, and two seconds later.
     EXPECT_EQ(rig.requestCount(Channel::Http, "calc_param"), 3);
 }
 
