@@ -170,18 +170,21 @@ TEST_F(Pictures, TheVideoIsDecodedWithAndWithoutRawFrames) {
 class Overlays : private support::XServer, public SystemTest {};
 
 TEST_F(Overlays, TheCamerasAnalyserIsDrawnIntoRawPictures) {
-    Rig& rig = streaming(ZV_KTR_DEVICE_NET_HS);
+    Rig& rig = loggedIn(ZV_KTR_DEVICE_NET_HS);
     rig.camera.change([](sim::State& state) {
         state.nAnalyseMode = ZV_KTR_ANALYSER_RECTANGLE;
         state.nCursorMode = 0;
         std::tie(state.nRegionX, state.nRegionY, state.nRegionWidth, state.nRegionHeight) = std::tuple(100, 300, 1, 90);
     });
+    ASSERT_GE(rig.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+
     // The label lies beside the rectangle's hottest pixel, not the frame's. All else in the picture is grey.
     const auto isLabelled = [](const Recorder::Seen& seen, int nX, int nY) {
         const size_t nAt = 3 * static_cast<size_t>((nY + 9) * seen.nWidth + nX + 9);
         return seen.vecPicture.at(nAt) == 0 && seen.vecPicture.at(nAt + 2) == 255;
     };
-    ASSERT_TRUE(support::waitUntil([&] { return isLabelled(rig.recorder.seen(), 100, 300); }));
+    ASSERT_TRUE(
+        support::waitUntil([&] { return rig.recorder.awaitPictures() && isLabelled(rig.recorder.seen(), 100, 300); }));
     EXPECT_FALSE(isLabelled(rig.recorder.seen(), 480, 120));
 }
 
