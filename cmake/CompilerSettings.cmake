@@ -35,3 +35,7 @@ if(VANTREL_SANITIZE)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
   endif()
 endif()
+
+if(VANTREL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -6,6 +6,7 @@ SIMULATOR_PACKAGES=(libgstrtspserver-1.0-dev libgstreamer-plugins-base1.0-dev gs
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly iproute2 util-linux)
 TEST_PACKAGES=(libgtest-dev libgmock-dev ffmpeg libimage-exiftool-perl xvfb libgl1-mesa-dri fonts-liberation locales)
 BENCH_PACKAGES=(libopencv-core-dev libopencv-imgproc-dev ffmpeg)
+FUZZ_PACKAGES=(clang libclang-rt-dev llvm iproute2 util-linux mount)
 LINT_PACKAGES=(clang-format clang-tidy)
 
 # Installs those of the named packages that are missing, through sudo unless run by root.
