@@ -155,7 +155,7 @@ int __wrap_ppoll(pollfd*, nfds_t, const timespec*, const sigset_t*) {
 }  // extern "C"
 
 void writeSeeds(Seeds& seeds) {
-    for (uint8_t nOperation = 0; nOperation < std::ssize(kOperations); ++nOperation) {
+    for (uint8_t nOperation = 0; nOperation < uint8_t{std::size(kOperations)}; ++nOperation) {
         const Bytes seed = Bytes{nOperation, 0, 0} + textBytes(kOperations[nOperation].szGoodReply);
         require(runOperation(Input(seed)), "an operation takes its good reply");
         seeds.add(seed);

@@ -105,7 +105,8 @@ public:
         m_analyser.takeFrame(frame, m_temperatures);
 
         m_colouring.settings() = circumstances.image;
-        for (int nRun = circumstances.nLongRun == 1 ? kLongRun : 0; nRun > 0; --nRun) {
+        const bool bLongRun = circumstances.nLongRun == 1 && m_cfg.nWidth <= kMaxSmallSide;
+        for (int nRun = 0; bLongRun && nRun < kLongRun; ++nRun) {
             m_colouring.pass(frame);
         }
         std::vector<uint8_t> vecPicture(m_cfg.pixelCount() * kBytesPerPixel);
@@ -187,31 +188,40 @@ int processFrames(Input input) {
     return nMeasured;
 }
 
-Bytes goodFrame(int nMode) {
+/** The two frames differ in colouring, zoom and the format of their lines. */
+Bytes goodFrame(bool bSecond) {
     Circumstances circumstances{};
-    circumstances.image.nAdjustLightMode = nMode;
-    circumstances.nExLevel = nMode;
-    circumstances.nCenterX = circumstances.nCenterY = 4;
     circumstances.rect = {1, 1, 4, 4};
     circumstances.calibration.recvEmiss = 98;
+    Bytes line = goodLine(kLineSize);
+    if (bSecond) {
+        circumstances.image.nAdjustLightMode = ImageSettings::kModeAutoSpan;
+        circumstances.nExLevel = 1;
+        circumstances.nCenterX = circumstances.nCenterY = 1;
+        line[ParmLine::kJxFormat.nOffset] = 1 << ParmLine::kJxFormat.nFirst;
+    } else {
+        circumstances.nLongRun = 1;
+    }
     const auto* pBytes = reinterpret_cast<const uint8_t*>(&circumstances);
-    return Bytes(pBytes, pBytes + sizeof circumstances) + goodLine(kLineSize) + Bytes{5, 0, 3} +
-           wordBytes({-200, 0, 0, 300});
+    return Bytes(pBytes, pBytes + sizeof circumstances) + line + Bytes{5, 0, 3} + wordBytes({-200, 0, 0, 300});
 }
 
 }  // namespace
 
 void writeSeeds(Seeds& seeds) {
-    // Each byte names its row by its remainder, so these seeds have every variant, decoder and mapper.
-    for (uint8_t nRow = 0; nRow < std::ssize(variant_table::kVariants); ++nRow) {
+    // Each byte names its row by its remainder, so these seeds have every decoder with every variant, and every mapper
+    // in every mode.
+    constexpr uint8_t kRows{std::size(variant_table::kVariants) * std::size(kPullerKinds)};
+    for (uint8_t nRow = 0; nRow < kRows; ++nRow) {
         const auto nMapMode = static_cast<uint8_t>(nRow / std::size(kMappers));
-        const Bytes seed = Bytes{nRow, nRow, nRow, nMapMode, 9, 7} + goodHeadedCurves() + goodFrame(0) + goodFrame(1);
+        const Bytes seed =
+            Bytes{nRow, nRow, nRow, nMapMode, 7, 6} + goodHeadedCurves() + goodFrame(false) + goodFrame(true);
         require(processFrames(Input(seed)) == 2, "good frames have temperatures");
         seeds.add(seed);
     }
-    for (uint8_t nMapper = 0; nMapper < std::ssize(kMappers); ++nMapper) {
+    for (uint8_t nMapper = 0; nMapper < uint8_t{std::size(kMappers)}; ++nMapper) {
         constexpr uint8_t kLargestVariant = 4;
-        seeds.add(Bytes{kLargestVariant, 0, nMapper, 1, kRealSize, kRealSize} + goodHeadedCurves() + goodFrame(0));
+        seeds.add(Bytes{kLargestVariant, 0, nMapper, 1, kRealSize, kRealSize} + goodHeadedCurves() + goodFrame(false));
     }
 }
 

@@ -126,7 +126,7 @@ Bytes goodFrame(const WireFormat& format, uint8_t nFill) {
 }  // namespace
 
 void writeSeeds(Seeds& seeds) {
-    for (uint8_t nKind = 0; nKind < std::ssize(kPullerKinds); ++nKind) {
+    for (uint8_t nKind = 0; nKind < uint8_t{std::size(kPullerKinds)}; ++nKind) {
         const WireFormat format = formatOf(kPullerKinds[nKind], kWidths[0], kHeights[0]);
         const Bytes start =
             Bytes{nKind, 0, 0, 99, 0} + (format.curves == CurveBlock::FiveGears ? Bytes{0, 1, 0} : goodHeadedCurves());
