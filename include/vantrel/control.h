@@ -7,9 +7,10 @@
  * - A function needs an open stream unless it says otherwise, and fails when `ZV_KTR_SDK_SupportFunction` does not
  *   offer it for the stream type in use.
  * - It blocks until the camera has been served, for 3 or 5 s at most according to the model family, after the
- *   requests that other threads made before it, to any camera.
+ *   requests that other threads made before it, to any camera. One that makes several requests has that long for each.
  * - Success is `ZV_KTR_OK`. For a write that means that it was sent: the cameras acknowledge very little. A write
  *   for which a model family has no command succeeds and does nothing.
+ * - What is refused while the camera focuses or recalibrates is refused only in the families that report this.
  * - "Failure: general" stands for `ZV_KTR_ERROR` when an argument is refused, no camera has the id or the library
  *   is not initialised, and `ZV_KTR_ERROR_REQUEST` when the request is not offered, fails or times out.
  * - A null output pointer, and a float that is not finite or too large for the camera, are refused.
@@ -65,15 +66,16 @@ ZV_KTR_API int ZV_KTR_SDK_getMotorPostition(int loginId, int* position, int unus
 /* ---- The camera's analyser ---- */
 
 /**
- * Sets the show type and then the analyser's rectangle, in pixels within the picture. Only the rectangle decides
- * the result. Failure: `ZV_KTR_ERROR_ADD_RECT_ANALYSER`.
+ * Sets the show type and then the analyser's rectangle, in pixels. A rectangle that is empty, leaves the picture or
+ * reaches its last column or row is no failure: it selects the whole picture. Device type 14 cuts each side to 255.
+ * Only the rectangle decides the result. Failure: `ZV_KTR_ERROR_ADD_RECT_ANALYSER`.
  */
 ZV_KTR_API int ZV_KTR_SDK_AddRectAnalyser(int loginId, int x, int y, int width, int height, int showType);
 
 /** Removes the rectangle. Failure: `ZV_KTR_ERROR_DELETE_RECT_ANALYSER`. */
 ZV_KTR_API int ZV_KTR_SDK_DeleteRectAnalyser(int loginId);
 
-/** Chooses which temperatures the camera marks. Failure: `ZV_KTR_ERROR_CHANGE_SHOW_TYPE`. */
+/** Chooses which temperatures the camera marks, 0 to 6. Failure: `ZV_KTR_ERROR_CHANGE_SHOW_TYPE`. */
 ZV_KTR_API int ZV_KTR_SDK_ChangeAnalyserTemperatureShowType(int loginId, int showType);
 
 /** Show and hide the temperatures beside the marks. Failure: `ZV_KTR_ERROR`. */
@@ -86,8 +88,9 @@ ZV_KTR_API int ZV_KTR_SDK_GetRectAnalyserInfo(int loginId, RectAnalyserInfo* inf
 /* ---- Text in the camera's video ---- */
 
 /**
- * Has the camera write `byteCount` bytes of text at a pixel of its video. `encoding` must be "utf16"; the bytes
- * are passed on as they are. Failure: `ZV_KTR_ERROR_ADD_STRING`.
+ * Has the camera write a text at a pixel inside its video; the newer families round `x` and `y` down to even. The
+ * text is 1 to 50 characters of two bytes each, low byte first, and `encoding` must be "utf16".
+ * Failure: `ZV_KTR_ERROR_ADD_STRING`.
  */
 ZV_KTR_API int ZV_KTR_SDK_AddStringToStream(int loginId, int x, int y, const unsigned char* text, int byteCount,
                                             const char* encoding);

@@ -48,7 +48,7 @@ ZV_KTR_API int ZV_KTR_SDK_getBackgroundTemp(int loginId, float* temperature, int
 ZV_KTR_API int ZV_KTR_SDK_setBackgroundTempSwitch(int loginId, int on, int unused);
 ZV_KTR_API int ZV_KTR_SDK_getBackgroundTempSwitch(int loginId, int* on, int unused);
 
-/** The calibration offset B2. Reading it waits for the next frame. */
+/** The calibration offset B2. Reading it waits for the next frame; device type 13 does not report it and reads 0. */
 ZV_KTR_API int ZV_KTR_SDK_setB2(int loginId, float b2, int unused);
 ZV_KTR_API int ZV_KTR_SDK_getB2(int loginId, float* b2, int unused);
 

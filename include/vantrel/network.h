@@ -38,6 +38,9 @@ ZV_KTR_API int ZV_KTR_SDK_SetCmdPort(const char* ip, int port);
 /**
  * Gives the camera at `sOriIP` another address, or has it use DHCP. No text may be null.
  *
+ * With `bDhcp` only `sOriIP` is checked. Device types 0, 1, 2, 4, 5, 7 and 8 are not told to use DHCP: they are sent
+ * the other four texts as a fixed address all the same, so do not set it for them.
+ *
  * Without DHCP all five texts are dotted IPv4 addresses. The new address, the gateway and the DNS server share
  * their third number, and none of them, nor the mask, ends in 255. The new address and the gateway do not end in 0
  * and lie in one network under a contiguous mask. The new address is neither the gateway nor the DNS server. The
@@ -52,8 +55,9 @@ ZV_KTR_API int ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection(const char* sNewI
 
 /**
  * The same for a camera with an open stream, by session id. With or without DHCP, all five texts are dotted IPv4
- * addresses, and the new address, the gateway and the DNS server share their third number. The login keeps the old
- * address: log in again at the new one.
+ * addresses, and the new address, the gateway and the DNS server share their third number. Here `dhcp` reaches device
+ * types 5 and 7 too. The command goes to `oldIp`, whichever camera the session has. The login keeps the old address:
+ * log in again at the new one.
  */
 ZV_KTR_API int ZV_KTR_SDK_ChangeDeviceAddress(int sessionId, const char* newIp, const char* netMask,
                                               const char* newNetGate, const char* newDNS, const char* oldIp, bool dhcp);

@@ -38,8 +38,8 @@ enum {
 };
 
 /**
- * The `ZV_KTR_LIGHT_...` mode. With video, the camera is sent its adjust-light command with the value 0, whatever
- * the mode. Failure: general.
+ * The `ZV_KTR_LIGHT_...` mode. With video, a camera that has an adjust-light command is sent it with the value 0,
+ * whatever the mode. Failure: general.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetAdjustLightMode(int sessionId, int mode);
 ZV_KTR_API int ZV_KTR_SDK_GetAdjustLightMode(int sessionId, int* mode);
@@ -50,7 +50,10 @@ ZV_KTR_API int ZV_KTR_SDK_GetSpanMin(int sessionId, float* minimum);
 ZV_KTR_API int ZV_KTR_SDK_SetSpanMax(int sessionId, float maximum);
 ZV_KTR_API int ZV_KTR_SDK_GetSpanMax(int sessionId, float* maximum);
 
-/** Brightness and contrast, 0 to 100; both start at 50. Failure: general. */
+/**
+ * Brightness and contrast, 1 to 100; both start at 50. Any other value is accepted and reads back, but the library's
+ * own pictures stay as they were. Failure: general.
+ */
 ZV_KTR_API int ZV_KTR_SDK_SetBrightness(int sessionId, int brightness);
 ZV_KTR_API int ZV_KTR_SDK_GetBrightness(int sessionId, int* brightness);
 ZV_KTR_API int ZV_KTR_SDK_SetContrast(int sessionId, int contrast);
@@ -58,7 +61,8 @@ ZV_KTR_API int ZV_KTR_SDK_GetContrast(int sessionId, int* contrast);
 
 /**
  * Queues the camera's ignore ratio, 0 to 3. It travels with the UDP traffic of the raw frames, so it never reaches
- * the newer families, which have none, and with `ZV_KTR_STREAM_RAW` it does nothing. Failure: general.
+ * the newer families, which have none, and reaches device type 4 only with `ZV_KTR_STREAM_H264`.
+ * With `ZV_KTR_STREAM_RAW` it does nothing. Failure: general.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetIgnoreRatio(int sessionId, int ratio);
 
@@ -72,7 +76,10 @@ ZV_KTR_API int ZV_KTR_SDK_SetImageFlip(int sessionId, int mode);
  */
 ZV_KTR_API int ZV_KTR_SDK_SetExLevel(int sessionId, int level, int centerX, int centerY);
 
-/** Writes the level and the centre's x and y into three integers. Failure: `ZV_KTR_ERROR`. */
+/**
+ * Writes the level and the centre's x and y into three integers. Device types 3, 17 and 18 report their own with each
+ * raw frame. Failure: `ZV_KTR_ERROR`.
+ */
 ZV_KTR_API int ZV_KTR_SDK_GetExLevel(int sessionId, int* levelAndCenter);
 
 #endif
