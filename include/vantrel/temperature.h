@@ -35,8 +35,8 @@ ZV_KTR_API int ZV_KTR_SDK_GetAvegTemp(void* handle, PointTempInfo* point);
 
 /**
  * The same three for a rectangle. A corner outside the frame moves to the nearest pixel, and the rectangle is then
- * cut at the right and bottom edges. Give it a positive size: an empty rectangle reports its corner as the hottest
- * and the coldest pixel, and the temperature of raw value 0 as its mean.
+ * cut at the right and bottom edges. Give it a positive size: an empty rectangle is not refused, but answered
+ * with its corner pixel as the hottest, the coldest and the mean.
  */
 ZV_KTR_API int ZV_KTR_SDK_GetRectHighTemp(void* handle, TempRectInfo rect, PointTempInfo* point);
 ZV_KTR_API int ZV_KTR_SDK_GetRectLowTemp(void* handle, TempRectInfo rect, PointTempInfo* point);

@@ -80,7 +80,7 @@ PixelPosition findMinimum(const RawFrameView& frame, TempRectInfo rect) {
 int16_t meanSample(const RawFrameView& frame, TempRectInfo rect) {
     clampRectToImage(rect, frame.nWidth, frame.nHeight);
     if (isEmpty(rect)) {
-        return 0;
+        return *sampleAt(frame, rect.x, rect.y);
     }
     int64_t nSum = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {

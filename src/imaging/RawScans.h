@@ -33,5 +33,5 @@ void clampRectToImage(TempRectInfo& rect, int nWidth, int nHeight);
 PixelPosition findMaximum(const RawFrameView& frame, TempRectInfo rect);
 PixelPosition findMinimum(const RawFrameView& frame, TempRectInfo rect);
 
-/** The exact mean, cut toward zero; 0 for an empty rectangle. */
+/** The exact mean, cut toward zero. An empty rectangle gives its corner's sample, in line with its extremes. */
 int16_t meanSample(const RawFrameView& frame, TempRectInfo rect);

@@ -68,7 +68,7 @@ TEST(RawScans, MeansAreExactAndCutTowardZero) {
     const Frame samples = {100, 1, 2, 100, -1, -2};
     EXPECT_EQ(meanSample({samples, 3, 2}, {1, 0, 9, 1}), 1);
     EXPECT_EQ(meanSample({samples, 3, 2}, {1, 1, 9, 9}), -1);
-    EXPECT_EQ(meanSample({samples, 3, 2}, {2, 1, -9, 0}), 0);
+    EXPECT_EQ(meanSample({samples, 3, 2}, {2, 1, -9, 0}), -2);
 }
 
 /** Zooms a frame of 384x288 whose samples are 16 times their column or their row, so that they show the source. */

@@ -43,8 +43,8 @@ TEST(Temperatures, PointsAndRectanglesAreMovedIntoTheFrame) {
     EXPECT_THAT(point, isPoint(383, 0, -5));
     EXPECT_TRUE(queries.getRectAverageTemperature({382, 0, 100, 1}, point));
     EXPECT_THAT(point, isPoint(0, 0, 7.5));
-    EXPECT_TRUE(queries.getRectAverageTemperature({5, 5, -10, 1}, point));
-    EXPECT_THAT(point, isPoint(0, 0, 10));
+    EXPECT_TRUE(queries.getRectAverageTemperature({49, 5, -10, 1}, point));
+    EXPECT_THAT(point, isPoint(0, 0, 40));
 }
 
 TEST(Temperatures, TheSummaryLeavesOutItsRightColumnAndBottomRow) {
@@ -58,7 +58,7 @@ TEST(Temperatures, TheSummaryLeavesOutItsRightColumnAndBottomRow) {
     EXPECT_TRUE(measured.queries.getRectTemperatureInfoE1(10, 60, 50, 20, info));
     EXPECT_THAT(info, FieldsAre(-1225, 3675, 1995, 7690, 22705));
     EXPECT_TRUE(measured.queries.getRectTemperatureInfoE1(10, 20, INT32_MIN, 20, info));
-    EXPECT_THAT(info, FieldsAre(-1225, -1225, 1000, 7690, 7690));
+    EXPECT_THAT(info, FieldsAre(-1225, -1225, -1225, 7690, 7690));
     EXPECT_TRUE(measured.queries.getRectTemperatureInfoE1(-1, INT32_MAX, INT32_MAX, -1, info));
     EXPECT_THAT(info, FieldsAre(-1225, 11000, 2000, 7690, 23070));
 }
