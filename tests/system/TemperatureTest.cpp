@@ -72,6 +72,11 @@ int greyAt(const Recorder::Seen& seen, int nX, int nY) {
     return seen.vecPicture.at(3 * static_cast<size_t>(nY * seen.nWidth + nX) + 1);
 }
 
+void expectHotSpotBrighter(const Recorder::Seen& seen) {
+    EXPECT_GT(greyAt(seen, 3 * seen.nWidth / 4 + 3, seen.nHeight / 4),
+              greyAt(seen, seen.nWidth / 4 + 3, 3 * seen.nHeight / 4) + 50);
+}
+
 class EveryType : public SystemTest, public testing::WithParamInterface<sim::Model> {};
 
 TEST_P(EveryType, MeasuresAndShowsTheScene) {
@@ -81,8 +86,7 @@ TEST_P(EveryType, MeasuresAndShowsTheScene) {
 
     const Recorder::Seen seen = rig.recorder.seen();
     ASSERT_EQ(seen.vecPicture.size(), 3U * GetParam().nWidth * GetParam().nHeight);
-    EXPECT_GT(greyAt(seen, 3 * seen.nWidth / 4 + 3, seen.nHeight / 4),
-              greyAt(seen, seen.nWidth / 4 + 3, 3 * seen.nHeight / 4) + 50);
+    expectHotSpotBrighter(seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Temperatures, EveryType, testing::ValuesIn(sim::kModels),
@@ -111,6 +115,31 @@ TEST_F(Temperatures, CamerasThatRunTogetherKeepTheirOwnCurvesAndScenes) {
     for (Rig* pRig : vecRigs) {
         EXPECT_TRUE(pRig->recorder.awaitRawFrames(5));
     }
+}
+
+TEST_F(Temperatures, AnUnreadCalibrationGivesPicturesButNoTemperaturesUntilItIsRead) {
+    Rig& rig = loggedIn(ZV_KTR_DEVICE_JX);
+    rig.camera.misbehave(sim::Channel::Http, sim::Reply::canned("HTTP/1.1 500 Busy\r\n\r\n"));
+    ASSERT_GE(rig.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+    const auto measures = [&] {
+        int nResult = ZV_KTR_ERROR;
+        EXPECT_TRUE(rig.recorder.inNextRawFrame([&](const Y16FrameInfo& frame) {
+            PointTempInfo high{};
+            nResult = ZV_KTR_SDK_GetHighTemp(frame.handle, &high);
+        }));
+        return nResult == ZV_KTR_OK;
+    };
+
+    ASSERT_TRUE(rig.recorder.awaitPictures());
+    expectHotSpotBrighter(rig.recorder.seen());
+    EXPECT_FALSE(measures());
+    EXPECT_EQ(ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, "shot.jpg"), ZV_KTR_ERROR_SNAPSHOT);
+    EXPECT_FALSE(std::filesystem::exists("shot.jpg"));
+
+    rig.camera.behave();
+    ASSERT_TRUE(support::waitUntil(measures));
+    EXPECT_TRUE(
+        rig.recorder.inNextRawFrame([](const Y16FrameInfo& frame) { expectStillScene(ZV_KTR_DEVICE_JX, frame); }));
 }
 
 TEST_F(Temperatures, AHandleWorksOnlyInsideItsOwnCamerasCallback) {
