@@ -41,7 +41,9 @@ public:
 
     /** For a frame whose picture nobody wants: leaves the mapper as `convertToRgb24` would, with less work. */
     void passFrame(std::span<const int16_t> samples, int nBrightness, int nContrast, int nMode) {
-        convertToRgb24({}, remembersFrames() ? samples : samples.first(0), 0, nBrightness, nContrast, nMode);
+        // One sample is enough for the constants of the measure range to be loaded.
+        const size_t nNeeded = remembersFrames() ? samples.size() : std::min<size_t>(samples.size(), 1);
+        convertToRgb24({}, samples.first(nNeeded), 0, nBrightness, nContrast, nMode);
     }
 
     /** The stages that the mixed method blends. */

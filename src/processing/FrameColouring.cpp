@@ -16,6 +16,7 @@ bool FrameColouring::colour(const Y16FrameDesc& frame, std::span<uint8_t> pictur
 
 void FrameColouring::pass(const Y16FrameDesc& frame) {
     if (m_settings.nAdjustLightMode == ImageSettings::kModeMapper) {
+        m_pMapper->setMeasureRange(frame.records().measureData.nVskGear);
         m_pMapper->passFrame(frame.pack.samples(), m_settings.nBrightness, m_settings.nContrast, frame.cfg.nMapMode);
     } else if (m_settings.nAdjustLightMode == ImageSettings::kModeAutoSpan) {
         mapTemperatures(frame);

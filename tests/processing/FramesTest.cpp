@@ -173,6 +173,7 @@ TEST(RawFrames, SnapshotsAndTheSpanDoNotDependOnAnImageCallback) {
             deal.open();
         }
         TestFrame frame(deal.cfg);
+        frame.records.measureData.nVskGear = 1;
         deal.ask<MSG_TYPE_SET_BRIGHTNESS>({70});
         for (int nFrame = 0; nFrame < 18; ++nFrame) {
             for (size_t i = 0; i < frame.vecSamples.size(); ++i) {
@@ -180,7 +181,12 @@ TEST(RawFrames, SnapshotsAndTheSpanDoNotDependOnAnImageCallback) {
             }
             deal.feed(frame);
         }
+        // Neither is known, so the earlier ones stay in force. The range shows only in a narrow scene.
         deal.ask<MSG_TYPE_SET_BRIGHTNESS>({200});
+        frame.records.measureData.nVskGear = 3;
+        for (int16_t& nSample : frame.vecSamples) {
+            nSample = std::clamp<int16_t>(nSample, 400, 600);
+        }
         Bytes vecPicture;
         deal.askWith<MSG_TYPE_SNAP_PICTURE_UNIFORM>(
             frame, {"a.jpg", true, true, false, [&](const RgbFrameInfo& picture) { vecPicture = bytesOf(picture); }});
@@ -190,8 +196,8 @@ TEST(RawFrames, SnapshotsAndTheSpanDoNotDependOnAnImageCallback) {
         deal.ask<MSG_TYPE_GET_SPAN>();
         return std::pair(vecPicture, deal.latest<MSG_TYPE_GET_SPAN>().fMax);
     };
-    EXPECT_TRUE(resultsOf(makeTracked<Y16ToY8Mapper>(here()), false) ==
-                resultsOf(makeTracked<Y16ToY8Mapper>(here()), true));
+    EXPECT_TRUE(resultsOf(makeTracked<Y16ToY8MapperNET384x288NOCLIPHS>(here()), false) ==
+                resultsOf(makeTracked<Y16ToY8MapperNET384x288NOCLIPHS>(here()), true));
     EXPECT_TRUE(resultsOf(makeTracked<Y16ToY8MapperNet800x600>(here()), false) ==
                 resultsOf(makeTracked<Y16ToY8MapperNet800x600>(here()), true));
 }
