@@ -30,7 +30,10 @@ ZV_KTR_API int ZV_KTR_SDK_GetPaletteData(int sessionId, unsigned char* data, int
 /** Sets the palette bar; null restores the defaults, which hide it. Needs no stream. Failure: `ZV_KTR_ERROR`. */
 ZV_KTR_API int ZV_KTR_SDK_SetShowPaletteInfo(int sessionId, const ShowPaletteInfo* info);
 
-/** How the library spreads a raw frame over the palette. */
+/**
+ * How the library spreads a raw frame over the palette. The two span modes need temperatures: in them a frame
+ * without a usable calibration curve gives no picture.
+ */
 enum {
     ZV_KTR_LIGHT_HISTOGRAM = 0,  /**< For the most detail, with brightness and contrast. The default. */
     ZV_KTR_LIGHT_FRAME_SPAN = 1, /**< Evenly from each frame's coldest to its hottest point, which become the span. */
