@@ -1,6 +1,7 @@
 // Starting the library, logging in and out, opening and closing.
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "system/SystemTest.h"
@@ -23,6 +24,10 @@ protected:
         EXPECT_TRUE(rig.recorder.awaitPictures());
         EXPECT_TRUE(nStreamType == ZV_KTR_STREAM_RAW || rig.recorder.awaitPackets());
         EXPECT_TRUE(nStreamType == ZV_KTR_STREAM_H264 || rig.recorder.awaitRawFrames());
+        // This needs a raw frame, which beside the video alone is fetched singly.
+        DeviceInfo info{};
+        EXPECT_TRUE(waitUntil([&] { return ZV_KTR_SDK_GetDeviceInfo(rig.nLoginId, &info, 0) == 0; }));
+        EXPECT_EQ(info.DevType, GetParam());
         ASSERT_EQ(ZV_KTR_SDK_CloseStream(rig.nSessionId), 0);
 
         const Recorder::Seen after = rig.recorder.seen();
@@ -30,11 +35,16 @@ protected:
         EXPECT_EQ(after.nRawFrames == before.nRawFrames, nStreamType == ZV_KTR_STREAM_H264);
         EXPECT_EQ(after.nWidth, rig.camera.model().nWidth);
         EXPECT_EQ(after.nHeight, rig.camera.model().nHeight);
+        EXPECT_EQ(std::ssize(after.vecPicture), after.nWidth * after.nHeight * 3);
+        EXPECT_GT(std::set(after.vecPicture.begin(), after.vecPicture.end()).size(), 16U) << "the picture is blank";
     }
 };
 
 TEST_P(EveryFamily, LogsInByDetectionAndRunsEachStreamType) {
     const bool bVideo = GetParam() != 4 && (GetParam() < 8 || GetParam() > 10);
+    EXPECT_EQ(ZV_KTR_SDK_SupportFunction(GetParam(), ZV_KTR_STREAM_RAW, ZV_KTR_FUNCTION_STREAM_RAW), 1);
+    EXPECT_EQ(ZV_KTR_SDK_SupportFunction(GetParam(), ZV_KTR_STREAM_H264, ZV_KTR_FUNCTION_STREAM_H264), bVideo);
+    EXPECT_EQ(ZV_KTR_SDK_SupportFunction(GetParam(), ZV_KTR_STREAM_BOTH, ZV_KTR_FUNCTION_STREAM_BOTH), bVideo);
     Rig& rig = addCamera({.nType = GetParam(), .bRtsp = bVideo});
     ASSERT_GE(rig.login(ZV_KTR_DEVICE_DETECT), ZV_KTR_MIN_ID);
 
