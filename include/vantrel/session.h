@@ -42,9 +42,10 @@ ZV_KTR_API int ZV_KTR_SDK_Release(void);
 ZV_KTR_API int ZV_KTR_SDK_Login(DeviceInfo info, int unused);
 
 /**
- * Ends the camera's stream and recordings and frees all that belongs to it, once the requests before it have been
- * served. When this returns `ZV_KTR_OK`, which it also does for an id that no camera has, no callback of the camera
- * runs any more. Returns `ZV_KTR_ERROR_LOGOUT` before `ZV_KTR_SDK_Init` and from the camera's own callbacks.
+ * Ends the camera's stream and recordings and frees all that belongs to it, after the requests that came before.
+ * Those to this camera whose turn has not yet begun fail as for an unknown id. When this returns `ZV_KTR_OK`, which
+ * it also does for an id that no camera has, no callback of the camera runs any more. Returns `ZV_KTR_ERROR_LOGOUT`
+ * before `ZV_KTR_SDK_Init` and from the camera's own callbacks.
  */
 ZV_KTR_API int ZV_KTR_SDK_Logout(int loginId);
 

@@ -85,7 +85,8 @@ bool DataPull::askCamera(mu::Msg& request) {
         case MSG_TYPE_SET_Y16_FRAME_RATE:
             return send(NetCmd::Y16Fps, dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
         case MSG_TYPE_SET_ADJUST_LIGHT_MODE:
-            return send(NetCmd::DimmingAlgorithm, 0);
+            // The requested mode names one of our own mappings, not one of the camera's algorithms.
+            return send(NetCmd::DimmingAlgorithm, kManualDimming);
         case MSG_TYPE_SET_BRIGHTNESS:
             return sendLightSetting(NetCmd::Brightness, dataOf<MSG_TYPE_SET_BRIGHTNESS>(request).value);
         case MSG_TYPE_SET_CONTRAST:

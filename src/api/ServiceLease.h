@@ -20,6 +20,5 @@ private:
 
 enum class OldService { Delete, LeaveRunning };
 
-/** Puts a new service object in place once all leases have ended. False, and nothing is done, in a stream's callback.
- */
+/** Puts a new service object in place once all leases have ended. In a stream's callback: does nothing, false. */
 bool replaceServiceCore(OldService fate);
