@@ -1,5 +1,7 @@
 #include "processing/AviRecording.h"
 
+#include <utility>
+
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
 
@@ -14,6 +16,7 @@ bool AviRecording::startRecordAvi(std::string strPath, const basic::DataCfg& cfg
 }
 
 bool AviRecording::stopRecordAvi() {
+    const bool bEarlierFileFailed = std::exchange(m_bEarlierFileFailed, false);
     const bool bWasRunning = isRunning();
     const bool bComplete = m_recorder.close();
     if (bComplete) {
@@ -24,12 +27,14 @@ bool AviRecording::stopRecordAvi() {
     if (bWasRunning) {
         m_limits.removeIfTooShort("avi", m_recorder.fileName(), m_tAviStart);
     }
-    return bComplete;
+    return bComplete && !bEarlierFileFailed;
 }
 
 void AviRecording::writePacket(std::span<const uint8_t> packet, const basic::DataCfg& cfg) {
-    if (m_recorder.byteCount() > m_limits.nMaxAviBytes && stopRecordAvi()) {
-        noteStart(m_recorder.openContinuation(m_strReqAviPath, cfg.nWidth, cfg.nHeight));
+    if (m_recorder.byteCount() > m_limits.nMaxAviBytes) {
+        const bool bComplete = stopRecordAvi();
+        const bool bGoesOn = noteStart(m_recorder.openContinuation(m_strReqAviPath, cfg.nWidth, cfg.nHeight));
+        m_bEarlierFileFailed = bGoesOn && !bComplete;
     }
     m_recorder.writePacket(packet);
 }

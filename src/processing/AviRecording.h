@@ -26,4 +26,6 @@ private:
     AviRecorderMin m_recorder;
     std::string m_strReqAviPath;
     Clock::time_point m_tAviStart;
+    /** A file before the current one is incomplete. The recording goes on, and its stop reports the loss. */
+    bool m_bEarlierFileFailed = false;
 };

@@ -1,5 +1,7 @@
 #include "processing/IrzvRecording.h"
 
+#include <utility>
+
 #include "processing/FileNames.h"
 #include "runtime/Log.h"
 #include "runtime/Text.h"
@@ -45,18 +47,20 @@ bool IrzvRecording::irzvStartRecord(const std::string& strFolder, const basic::D
 }
 
 bool IrzvRecording::irzvStopRecord() {
+    const bool bEarlierFileFailed = std::exchange(m_bEarlierFileFailed, false);
     if (!isRunning() || !m_recorder.stopRecord()) {
         logError("stopRecord() irzv [%s] failed.", m_recorder.path().c_str());
         return false;
     }
     logPlain("stopRecord() irzv [%s] OK.", m_recorder.path().c_str());
     m_limits.removeIfTooShort("irzv", m_recorder.path(), m_tIrzvStart);
-    return true;
+    return !bEarlierFileFailed;
 }
 
 void IrzvRecording::irzvRecordOneFrame(const Y16FrameDesc& frame) {
-    if (isRunning() && m_nIrzvBytes > m_limits.nMaxIrzvBytes && irzvStopRecord()) {
-        irzvStartRecord(m_strReqIrzvDir, frame.cfg);
+    if (isRunning() && m_nIrzvBytes > m_limits.nMaxIrzvBytes) {
+        const bool bComplete = irzvStopRecord();
+        m_bEarlierFileFailed = irzvStartRecord(m_strReqIrzvDir, frame.cfg) && !bComplete;
     }
     if (!isRunning()) {
         return;

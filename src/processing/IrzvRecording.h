@@ -24,4 +24,6 @@ private:
     std::string m_strReqIrzvDir;
     Clock::time_point m_tIrzvStart;
     uint64_t m_nIrzvBytes = 0;
+    /** A file before the current one is incomplete. The recording goes on, and its stop reports the loss. */
+    bool m_bEarlierFileFailed = false;
 };

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "analysis/StoredRecording.h"
 #include "imaging/TestVideo.h"
 #include "processing/Harness.h"
@@ -98,6 +102,39 @@ TEST(Recordings, OneThatCannotGoOnEndsAndItsStopFails) {
     EXPECT_EQ(deal.ask<MSG_TYPE_SET_PALETTE>({1}), Fate::PassedOn);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);
+}
+
+TEST(Recordings, OneThatLostAFrameStillGoesOnInANewFileAndItsStopFails) {
+    const Bytes vecPacket = encodeVideo("testsrc=size=384x288", 1).at(0);
+    fs::create_directory("video");
+    Harness deal(DeviceType::Jx, ZV_KTR_STREAM_BOTH, kSmallFiles);
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD>({"raw"}), Fate::Done);
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD_AVI>({"video/a.avi"}), Fate::Done);
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit noSpace{0, usual.rlim_max};
+    const auto fnUsualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &noSpace);
+    deal.postPacket(vecPacket);
+    feedDegrees(deal, {1});
+    deal.settle();
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, fnUsualHandler);
+
+    deal.postPacket(vecPacket);
+    deal.postPacket(vecPacket);
+    feedDegrees(deal, {2, 3, 4, 5, 6});
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);
+    EXPECT_EQ(filesUnder("video").size(), 3U);
+    ASSERT_EQ(filesUnder("raw").size(), 3U);
+    EXPECT_THAT(temperaturesIn(filesUnder("raw")[2]), ElementsAre(6));
+
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD>({"raw"}), Fate::Done);
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD_AVI>({"video/b.avi"}), Fate::Done);
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Done);
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Done);
 }
 
 TEST(Recordings, ShortOnesAreDeletedWhicheverWayTheyEnd) {
