@@ -5,11 +5,12 @@
 namespace {
 
 /** How many datagrams the socket had dropped when this one arrived. The count is left out while it is 0. */
-uint32_t droppedBefore(const msghdr& header) {
+uint32_t droppedBefore(msghdr header) {
     uint32_t nDropped = 0;
-    const cmsghdr* pControl = CMSG_FIRSTHDR(&header);
-    if (pControl != nullptr && pControl->cmsg_level == SOL_SOCKET && pControl->cmsg_type == SO_RXQ_OVFL) {
-        std::memcpy(&nDropped, CMSG_DATA(pControl), sizeof nDropped);
+    for (cmsghdr* pControl = CMSG_FIRSTHDR(&header); pControl != nullptr; pControl = CMSG_NXTHDR(&header, pControl)) {
+        if (pControl->cmsg_level == SOL_SOCKET && pControl->cmsg_type == SO_RXQ_OVFL) {
+            std::memcpy(&nDropped, CMSG_DATA(pControl), sizeof nDropped);
+        }
     }
     return nDropped;
 }

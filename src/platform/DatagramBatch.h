@@ -34,7 +34,8 @@ private:
     struct Slot {
         iovec data;
         sockaddr_in from;
-        alignas(cmsghdr) char aControl[CMSG_SPACE(sizeof(uint32_t))];
+        /** For the count of dropped datagrams and the size of joined ones. */
+        alignas(cmsghdr) char aControl[2 * CMSG_SPACE(sizeof(uint32_t))];
     };
 
     void prepare(size_t nSlot);

@@ -1,6 +1,7 @@
 #include "platform/NetUdpSocket.h"
 
 #include <linux/sock_diag.h>
+#include <netinet/udp.h>
 
 namespace {
 
@@ -12,6 +13,8 @@ NetUdpSocket::NetUdpSocket(const std::string& strHost, uint16_t nPort, const Sto
     : m_peer(makeSockAddr(strHost, nPort)), m_socket(Socket::Kind::Datagram, pStop) {
     const int nOn = 1;
     setsockopt(m_socket.descriptor(), SOL_SOCKET, SO_RXQ_OVFL, &nOn, sizeof nOn);
+    // A frame is hundreds of datagrams, and the kernel's work for each costs more than copying it.
+    setsockopt(m_socket.descriptor(), IPPROTO_UDP, UDP_GRO, &nOn, sizeof nOn);
 }
 
 bool NetUdpSocket::send(std::span<const uint8_t> datagram) {

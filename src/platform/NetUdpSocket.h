@@ -13,7 +13,7 @@ public:
 
     /**
      * Waits for datagrams and returns those that came from the camera's address, valid until the next call. It may
-     * return none before the limit, so the caller keeps the time.
+     * return none before the limit, so the caller keeps the time. Consecutive datagrams may come joined into one.
      */
     std::span<const Datagram> receive(Clock::duration limit);
     /** Whether the system has ever dropped a datagram of this socket. */

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/udp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -152,6 +153,16 @@ TEST(NetUdpSocket, ReceivesFromTheCameraOnlyAndMarksWhereTheSystemDroppedDatagra
     sendToClient(camera, "d");
     sendToClient(camera, "e");
     EXPECT_EQ(received(), "!de");
+
+    // The same when the system hands on several datagrams as one.
+    const int nDatagramSize = 1;
+    ASSERT_EQ(setsockopt(camera.get(), IPPROTO_UDP, UDP_SEGMENT, &nDatagramSize, sizeof nDatagramSize), 0);
+    for (int nBurst = 0; nBurst < 100; ++nBurst) {
+        sendToClient(camera, "fg");
+    }
+    EXPECT_TRUE(received().starts_with("fg"));
+    sendToClient(camera, "hi");
+    EXPECT_EQ(received(), "!hi");
 }
 
 TEST(Socket, IsNotInheritedByChildProcesses) {
