@@ -1,7 +1,5 @@
 #include "receive/Y16PullerBase.h"
 
-#include <bit>
-
 #include "command/CmdSender.h"
 #include "runtime/Log.h"
 
@@ -9,25 +7,6 @@ namespace {
 
 constexpr Milliseconds kPauseAfterException{1000};
 constexpr int kConfirmLimitMs = 4000;
-
-using CalibrationWords = std::array<int32_t, sizeof(CalcParmInfo) / sizeof(int32_t)>;
-
-constexpr int32_t kUnnamed = INT32_MIN + 1;
-constexpr CalibrationWords kNothingNamed = [] {
-    CalibrationWords words{};
-    words.fill(kUnnamed);
-    return words;
-}();
-
-/** False when the reply names none. */
-bool takeNamedWords(const CalcParmInfo& reply, CalcParmInfo& record) {
-    const auto named = std::bit_cast<CalibrationWords>(reply);
-    auto words = std::bit_cast<CalibrationWords>(record);
-    std::transform(named.begin(), named.end(), words.begin(), words.begin(),
-                   [](int32_t nNamed, int32_t nKept) { return nNamed == kUnnamed ? nKept : nNamed; });
-    record = std::bit_cast<CalcParmInfo>(words);
-    return named != kNothingNamed;
-}
 
 }  // namespace
 
@@ -46,7 +25,7 @@ Y16Puller::ConnectStatusCallback Y16PullerBase::setConnectStatusCallback(Connect
 
 void Y16PullerBase::startStreamThreads() {
     enterMode(Mode::Stream);
-    m_pFrames = makeTracked<FrameBuffer>(here(), sizeof(int16_t) * m_link.nWidth * m_link.nHeight);
+    m_pFrames = makeTracked<FrameQueue>(here());
     if (m_fnConnectStatus) {
         m_pStatus = makeTracked<StatusReporter>(here(), m_fnConnectStatus);
     }
@@ -218,10 +197,5 @@ bool Y16PullerBase::ProcessMeasureParam(ReceivedFrame&& frame) {
 }
 
 bool Y16PullerBase::readCalibration(CalcParmInfo& record) const {
-    if (m_pActiveSender == nullptr) {
-        return true;
-    }
-    // A camera that is still starting may answer without naming a single value, which the sender counts as done.
-    CalcParmInfo reply = std::bit_cast<CalcParmInfo>(kNothingNamed);
-    return isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, reply, &m_stop)) && takeNamedWords(reply, record);
+    return m_pActiveSender == nullptr || isDone(m_pActiveSender->getAllCalcParm(m_link.strIp, record, &m_stop));
 }

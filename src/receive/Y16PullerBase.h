@@ -1,10 +1,10 @@
 #pragma once
 
 #include "receive/Calibration.h"
+#include "receive/FrameQueue.h"
 #include "receive/PullerKind.h"
 #include "receive/StatusReporter.h"
 #include "receive/Y16Puller.h"
-#include "runtime/ThreadSafeDataBuffer.h"
 #include "runtime/WaitEvent.h"
 
 /**
@@ -41,14 +41,13 @@ protected:
 
 private:
     enum class Mode { Idle, Stream, OneFrame };
-    using FrameBuffer = ThreadSafeDataBuffer<ReceivedFrame>;
 
     void enterMode(Mode mode);
     void startExchange(const char* szThreadName, RawProtocol::Exchange fnExchange, const char* szEndText);
 
     void beginConnection() final;
     void onStreamData() final;
-    void onStreamFrame(ReceivedFrame&& frame) final { m_pFrames->push(std::move(frame)); }
+    void onStreamFrame(ReceivedFrame&& frame) final { m_pFrames->push(frame); }
     void onParmLine(const ParmLine& line) final;
     bool takeRequest() final;
     void onOneFrame(std::optional<ReceivedFrame> frame) final;
@@ -82,7 +81,7 @@ private:
     Mode m_mode = Mode::Idle;
     CameraLink m_link;
     CmdSender* m_pActiveSender = nullptr;
-    Tracked<FrameBuffer> m_pFrames;
+    Tracked<FrameQueue> m_pFrames;
     Tracked<StatusReporter> m_pStatus;
     std::vector<Tracked<Thread>> m_threads;
 };

@@ -1,69 +1,28 @@
 #pragma once
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <mutex>
-#include <optional>
-#include <utility>
+#include <span>
 
-#include "runtime/Log.h"
+#include "runtime/Tracked.h"
 
-/**
- * Carries whole blocks from a receive thread, which never waits, to a parse thread. When the parse thread falls
- * behind by more than the capacity the oldest blocks are dropped, so an overrun never cuts a block.
- */
-template <class Block>
+/** The byte ring between a receive thread, which appends, and a parse thread, which looks and discards. */
 class ThreadSafeDataBuffer {
 public:
     static constexpr size_t kCapacity = 10 * 1024 * 1024;
 
-    explicit ThreadSafeDataBuffer(size_t nBlockBytes) : m_nMaxBlocks(std::max<size_t>(kCapacity / nBlockBytes, 1)) {}
+    /** Appends all of the bytes, or none when they do not fit. */
+    bool push(std::span<const uint8_t> bytes);
+    /** Fills `destination` with the oldest bytes and keeps them; false when fewer are held. */
+    bool copy(std::span<uint8_t> destination) const;
+    /** Discards the oldest bytes; false when fewer are held. */
+    bool pop(size_t nLength);
 
-    void push(Block&& block) {
-        {
-            const std::lock_guard lock(m_mtxBlocks);
-            if (m_blocks.size() == m_nMaxBlocks) {
-                m_blocks.pop_front();
-                if (!std::exchange(m_bOverrun, true)) {
-                    logWarning("Push data failed in ThreadSafeDataBuffer");
-                }
-            }
-            m_blocks.push_back(std::move(block));
-        }
-        m_changed.notify_one();
-    }
-
-    /** Waits for the oldest block; nothing once the buffer is closed. */
-    std::optional<Block> pop() {
-        std::unique_lock lock(m_mtxBlocks);
-        m_changed.wait(lock, [this] { return m_bClosed || !m_blocks.empty(); });
-        if (m_bClosed) {
-            return std::nullopt;
-        }
-        std::optional<Block> block(std::move(m_blocks.front()));
-        m_blocks.pop_front();
-        m_bOverrun = m_bOverrun && !m_blocks.empty();
-        return block;
-    }
-
-    void clear() {
-        const std::lock_guard lock(m_mtxBlocks);
-        m_blocks.clear();
-    }
-
-    void close() {
-        const std::lock_guard lock(m_mtxBlocks);
-        m_bClosed = true;
-        m_changed.notify_all();
-    }
+    size_t used() const;
 
 private:
-    const size_t m_nMaxBlocks;
-    std::mutex m_mtxBlocks;
-    std::condition_variable m_changed;
-    std::deque<Block> m_blocks;
-    /** An overrun is logged once and lasts until the parse thread has caught up. */
-    bool m_bOverrun = false;
-    bool m_bClosed = false;
+    mutable std::mutex m_mtxRing;
+    size_t m_nUsed = 0;
+    size_t m_nReadPos = 0;
+    TrackedBuffer<uint8_t> m_storage = TrackedBuffer<uint8_t>::uninitialised(kCapacity);
 };

@@ -2,32 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "support/Support.h"
 
-TEST(ThreadSafeDataBuffer, AnOverrunCostsTheOldestBlocksAndOneWarning) {
-    ThreadSafeDataBuffer<int> buffer(3'000'000);
-    for (const int nOverruns : {1, 2}) {
-        for (int nBlock = 1; nBlock <= 6; ++nBlock) {
-            buffer.push(int{nBlock});
-        }
-        for (const int nExpected : {4, 5, 6}) {
-            EXPECT_EQ(buffer.pop(), nExpected);
-        }
-        EXPECT_EQ(support::countInLog("WARNING! Push data failed in ThreadSafeDataBuffer"), nOverruns);
+TEST(ThreadSafeDataBuffer, FillsToTheLastByteAndKeepsOrderAcrossTheWrap) {
+    std::vector<uint8_t> vecBytes(10485760 + 1000);
+    for (size_t i = 0; i < vecBytes.size(); ++i) {
+        vecBytes[i] = static_cast<uint8_t>(i % 251);
     }
-}
+    const std::span<const uint8_t> bytes = vecBytes;
+    ThreadSafeDataBuffer ring;
+    ASSERT_TRUE(ring.push(bytes.first(3000)));
+    ASSERT_TRUE(ring.pop(1000));
+    ASSERT_TRUE(ring.push(bytes.subspan(3000)));
+    EXPECT_FALSE(ring.push(bytes.first(1)));
 
-TEST(ThreadSafeDataBuffer, WakesItsReaderForABlockAndForTheEnd) {
-    ThreadSafeDataBuffer<int> buffer(1);
-    buffer.push(1);
-    buffer.clear();
-    auto first = std::async(std::launch::async, [&] { return buffer.pop(); });
-    buffer.push(2);
-    EXPECT_EQ(first.get(), 2);
+    std::vector<uint8_t> vecHeld(10485760);
+    ASSERT_TRUE(ring.copy(vecHeld));
+    EXPECT_TRUE(std::equal(vecHeld.begin(), vecHeld.end(), vecBytes.begin() + 1000));
 
-    auto second = std::async(std::launch::async, [&] { return buffer.pop(); });
-    buffer.close();
-    EXPECT_EQ(second.get(), std::nullopt);
+    ASSERT_TRUE(ring.pop(1));
+    EXPECT_FALSE(ring.copy(vecHeld));
+    EXPECT_FALSE(ring.pop(vecHeld.size()));
+    EXPECT_EQ(ring.used(), 10485759U);
+    for (const char* szLine : {"WARNING! Push", "ERROR! Copy", "ERROR! Pop"}) {
+        EXPECT_EQ(support::countInLog(std::string(szLine) + " data failed in ThreadSafeDataBuffer"), 1);
+    }
 }
