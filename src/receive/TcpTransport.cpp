@@ -79,8 +79,10 @@ void runHsConnection(const CameraLink& link, std::string_view request, const cha
 std::optional<ReceivedFrame> fetchHsFrame(const CameraLink& link) {
     NetTcpSocket2 socket(link.strIp, kHsOneFramePort, &link.stop);
     if (socket.connect() < 0) {
-        logError("Connect to %s:%d failed in %s", link.strIp.c_str(), kHsOneFramePort,
-                 "Y16PullerNET640x480HS::threadFunGetOneFrameData_Impl");
+        if (!link.stop.isSet()) {
+            logError("Connect to %s:%d failed in %s", link.strIp.c_str(), kHsOneFramePort,
+                     "Y16PullerNET640x480HS::threadFunGetOneFrameData_Impl");
+        }
         return std::nullopt;
     }
     socket.sendAll(asBytes(kHsOnce));

@@ -19,6 +19,8 @@ constexpr Milliseconds kPauseAfterBadCurves{100};
 
 /** What may follow a single frame. At 640 x 480 the camera always sends it once, and may send it again. */
 constexpr size_t kReplyTrailer = 112;
+/** Less than this may be the padding of the last datagram; this much may be a datagram that came twice. */
+constexpr size_t kFullDatagram = 1472;
 /** A reply has no terminator: one of full length has ended when the camera has been quiet for this long. */
 constexpr Milliseconds kQuietAfterReply{20};
 constexpr Milliseconds kQuietAfterLoss{200};
@@ -113,7 +115,7 @@ private:
      */
     bool isTrailer(size_t nSurplus) {
         const bool bRepeated = std::exchange(m_nLastSurplus, nSurplus) == nSurplus;
-        return nSurplus == 0 || nSurplus == kReplyTrailer || (nSurplus < kReplyTrailer && bRepeated);
+        return nSurplus == 0 || nSurplus == kReplyTrailer || (nSurplus < kFullDatagram && bRepeated);
     }
 
     /** Returns the length of the reply. */

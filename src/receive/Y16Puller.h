@@ -48,7 +48,7 @@ public:
     /** Each request makes one exchange with the camera; one that fails yields no frame. */
     virtual void requestOneFrame() = 0;
 
-    /** Sends the packet over the running UDP socket. Dropped when `nFlag` is not 0 or the puller uses TCP. */
+    /** Sends the packet over the UDP socket. Without one the latest few wait. Dropped unless `nFlag` is 0. */
     virtual void queueCommand(std::span<const uint8_t> packet, int nFlag) = 0;
     /** Fetches one frame and stores 1 for a JX2-format line, 0 for a JX-format line; only `Y16PullerJX2` can tell. */
     virtual bool confirmDeviceType(uint8_t* pType) = 0;

@@ -334,7 +334,7 @@ TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {
 
 TEST(Y16Puller, AsksAgainForASingleUdpFrameThatMayHaveGainedBytes) {
     // The surplus, in how many replies, and the requests that it takes.
-    const std::array<int, 3> kCases[] = {{0, 1, 1}, {112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {50, 9, 2}};
+    const std::array<int, 3> kCases[] = {{0, 1, 1}, {112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {500, 9, 2}};
     for (const auto& [nSurplus, nTimes, nRequests] : kCases) {
         Rig rig(1);
         const Reply fault{.nPadTo = 400000, .nCutAt = 345822 + nSurplus};
