@@ -51,7 +51,8 @@ bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExist
                                     const RawFrame& frame) {
     const std::optional<ByteView> scan = walkJpeg(jpeg, [](uint8_t, ByteView) {});
     const std::optional<Bytes> tags = encodeExif(exif);
-    if (!scan || !tags || tags->size() > kMaxSegmentContent || !frame.isWellFormed() || !isUsableCurve(frame.curve)) {
+    if (!scan || !tags || tags->size() > kMaxSegmentContent || !frame.isWellFormed() ||
+        !isStorableMeasurement(frame.curve, frame.params)) {
         return false;
     }
     Bytes segments;
@@ -73,7 +74,7 @@ std::optional<SnapshotData> decodeSnapshot(ByteView file) {
         return std::nullopt;
     }
     std::optional<StoredFrame> frame = decodeFrameBlock(ByteView(measurement).subspan(kSealedSize<SnapshotHead>));
-    if (!frame) {
+    if (!frame || !isStorableMeasurement(frame->vecCurve, frame->params)) {
         return std::nullopt;
     }
     return SnapshotData{head->measureInfo, std::move(*frame)};

@@ -10,7 +10,7 @@ namespace ZFileAnalysis {
 
 /**
  * Writes the encoded picture with the EXIF tags and the measurement data, all or nothing as `saveFile` does (which
- * is the call for a picture without them). Refuses a frame that gives no temperatures.
+ * is the call for a picture without them). Refuses a frame that `isStorableMeasurement` refuses.
  */
 bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExists, ByteView jpeg,
                                     const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
@@ -21,7 +21,7 @@ struct SnapshotData {
     StoredFrame frame;
 };
 
-/** Nothing unless the bytes are a whole and undamaged snapshot. */
+/** Nothing unless the bytes are a whole and undamaged snapshot of a frame that its writer would have taken. */
 std::optional<SnapshotData> decodeSnapshot(ByteView file);
 
 }  // namespace ZFileAnalysis

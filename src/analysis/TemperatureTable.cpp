@@ -13,10 +13,21 @@ constexpr int32_t kFullEmissivity = 100;
 constexpr int64_t kEntryOfZeroDegrees = 400;
 constexpr double kDegreesPerEntry = 0.1;
 
+constexpr int32_t kMaxCorrection = 10000;  // tenths of a degree
+
+bool isPlausibleCorrection(int32_t nCorrection) {
+    return nCorrection >= -kMaxCorrection && nCorrection <= kMaxCorrection;
+}
+
 }  // namespace
 
 bool isUsableCurve(std::span<const int16_t> curve) {
     return !curve.empty() && curve.back() > curve.front();
+}
+
+bool isStorableMeasurement(std::span<const int16_t> curve, const Y16ParmBasicData& params) {
+    return isUsableCurve(curve) && isPlausibleCorrection(params.Correction1) &&
+           isPlausibleCorrection(params.Correction2);
 }
 
 void TemperatureTable::update(std::span<const int16_t> curve, const Y16ParmBasicData& params) {

@@ -12,6 +12,13 @@ namespace ZFileAnalysis {
 bool isUsableCurve(std::span<const int16_t> curve);
 
 /**
+ * Whether a snapshot may hold the frame: it has a usable curve, and neither correction moves its temperatures by
+ * more than 1000 degrees, which no camera does. The snapshot's reader asks the same, so a file whose check sums were
+ * forged gives no more than the writer would have stored.
+ */
+bool isStorableMeasurement(std::span<const int16_t> curve, const Y16ParmBasicData& params);
+
+/**
  * The temperature model (docs/temperature-model.md), worked out for every possible sample. All queries read this
  * one table, so they agree exactly. A higher sample never has a lower temperature.
  */

@@ -106,12 +106,15 @@ TEST(Snapshot, AFailureLeavesTheFolderAsItWas) {
     const StoredFrame large = uniformFrame(640, 480, 0);
     StoredFrame withoutCurve = small;
     withoutCurve.vecCurve.clear();
+    StoredFrame absurd = small;
+    absurd.params.Correction1 = 10001;
     const int nDescriptors = support::descriptorCount();
 
     EXPECT_FALSE(saveSnapshot("disk/old.jpg", large));
     EXPECT_FALSE(saveSnapshot("disk/old.jpg", large, IfExists::Renumber));
     EXPECT_FALSE(saveSnapshot("disk/new.jpg", large));
     EXPECT_FALSE(saveSnapshot("disk/old.jpg", withoutCurve));
+    EXPECT_FALSE(saveSnapshot("disk/old.jpg", absurd));
     EXPECT_FALSE(saveFileWithExifAndMeasureInfo("disk/old.jpg", IfExists::Replace, bytesOfText("no JPEG"), {}, {},
                                                 small.view()));
     for (const std::string& strPath : std::vector<std::string>{"", "disk", "disk/", "disk/fifo", "disk/missing/a.jpg",

@@ -182,3 +182,52 @@ TEST(Stored, ReadersOnSeveralThreadsKeepApart) {
 }
 
 }  // namespace
+
+namespace {
+
+/** Writes "shots/a.jpg" with a frame that its writer would refuse, under valid check sums. */
+void saveForgedScene(const ZFileAnalysis::StoredFrame& forged) {
+    const ZFileAnalysis::StoredFrame good = makeFrame(forged.nWidth, forged.nHeight, forged.vecSamples);
+    ASSERT_EQ(good.vecCurve.size(), forged.vecCurve.size());
+    std::filesystem::create_directory("shots");
+    ASSERT_TRUE(saveSnapshot("shots/a.jpg", good));
+    std::string strFile = readFile("shots/a.jpg");
+    const ZFileAnalysis::Bytes block = ZFileAnalysis::encodeFrameBlock(forged.view());
+    const size_t nAt = strFile.find("FRAM");
+    ASSERT_NE(nAt, std::string::npos);
+    std::copy(block.begin(), block.end(), strFile.begin() + static_cast<std::ptrdiff_t>(nAt));
+    writeFile("shots/a.jpg", strFile);
+}
+
+TEST(Stored, RefusesAFrameThatItsWriterRefuses) {
+    const ZFileAnalysis::StoredFrame good = uniformFrame(2, 2, 2500);
+    ZFileAnalysis::StoredFrame falling = good;
+    std::reverse(falling.vecCurve.begin(), falling.vecCurve.end());
+    ZFileAnalysis::StoredFrame flat = good;
+    std::fill(flat.vecCurve.begin(), flat.vecCurve.end(), 100);
+    ZFileAnalysis::StoredFrame hot = good;
+    hot.params.Correction1 = hot.params.Correction2 = INT_MAX;
+    ZFileAnalysis::StoredFrame cold = good;
+    cold.params.Correction1 = cold.params.Correction2 = INT_MIN;
+    ZFileAnalysis::StoredFrame beyond = good;
+    beyond.params.Correction2 = -10001;
+    for (const auto* pForged : {&falling, &flat, &hot, &cold, &beyond}) {
+        saveForgedScene(*pForged);
+        float fDegrees = 7;
+        int nWidth = 7;
+        int nHeight = 7;
+        EXPECT_EQ(ZV_KTR_SDK_GetPointTemperatureFromPicture("shots/a.jpg", 0, 0, &fDegrees), -1);
+        EXPECT_EQ(ZV_KTR_SDK_GetTempPictureDemension("shots/a.jpg", &nWidth, &nHeight), -1);
+        EXPECT_EQ(std::tuple(fDegrees, nWidth, nHeight), std::tuple(7, 7, 7)) << pForged - &falling;
+    }
+
+    ZFileAnalysis::StoredFrame far = good;
+    far.params.Correction1 = 10000;
+    far.params.Correction2 = -10000;
+    saveForgedScene(far);
+    float fDegrees = 7;
+    EXPECT_EQ(ZV_KTR_SDK_GetPointTemperatureFromPicture("shots/a.jpg", 0, 0, &fDegrees), 0);
+    EXPECT_EQ(fDegrees, 25);
+}
+
+}  // namespace
