@@ -46,19 +46,25 @@ void appendPieces(Bytes& segments, ByteView measurement) {
 
 }  // namespace
 
-bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExists, ByteView jpeg,
-                                    const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
+std::optional<Bytes> encodeSnapshot(ByteView jpeg, const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
                                     const RawFrame& frame) {
     const std::optional<ByteView> scan = walkJpeg(jpeg, [](uint8_t, ByteView) {});
     const std::optional<Bytes> tags = encodeExif(exif);
     if (!scan || !tags || tags->size() > kMaxSegmentContent || !frame.isWellFormed() ||
         !isStorableMeasurement(frame.curve, frame.params)) {
-        return false;
+        return std::nullopt;
     }
     Bytes segments;
     appendSegment(segments, kMarkerExif, *tags);
     appendPieces(segments, encodeMeasurement(*scan, measureInfo, frame));
-    return saveFile(strPath, ifExists, insertSegments(jpeg, segments));
+    return insertSegments(jpeg, segments);
+}
+
+bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExists, ByteView jpeg,
+                                    const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
+                                    const RawFrame& frame) {
+    const std::optional<Bytes> file = encodeSnapshot(jpeg, exif, measureInfo, frame);
+    return file && saveFile(strPath, ifExists, *file);
 }
 
 std::optional<SnapshotData> decodeSnapshot(ByteView file) {

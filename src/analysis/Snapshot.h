@@ -9,8 +9,15 @@
 namespace ZFileAnalysis {
 
 /**
- * Writes the encoded picture with the EXIF tags and the measurement data, all or nothing as `saveFile` does (which
- * is the call for a picture without them). Refuses a frame that `isStorableMeasurement` refuses.
+ * The bytes of the snapshot file: the encoded picture with the EXIF tags and the measurement data. Nothing for a
+ * frame that `isStorableMeasurement` refuses, or for a picture that is no JPEG.
+ */
+std::optional<Bytes> encodeSnapshot(ByteView jpeg, const ExifRecord& exif, const MeasureInfoRecord& measureInfo,
+                                    const RawFrame& frame);
+
+/**
+ * Writes what `encodeSnapshot` gives, all or nothing as `saveFile` does (which is the call for a picture without
+ * measurement data).
  */
 bool saveFileWithExifAndMeasureInfo(const std::string& strPath, IfExists ifExists, ByteView jpeg,
                                     const ExifRecord& exif, const MeasureInfoRecord& measureInfo,

@@ -61,6 +61,5 @@ std::vector<uint8_t> encodeBgrAsJpeg(std::span<const uint8_t> picture, int nWidt
         printLine("Encode Error.");
         return {};
     }
-    printLine("Encode Successful.");
     return {pPacket->data, pPacket->data + pPacket->size};
 }

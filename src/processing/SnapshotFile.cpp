@@ -40,25 +40,28 @@ bool SnapshotFile::saveBgrAsJpeg(std::span<const uint8_t> picture, int nWidth, i
     if (m_strPath.empty()) {
         return false;
     }
-    const std::vector<uint8_t> vecJpeg = encodeBgrAsJpeg(picture, nWidth, nHeight);
+    std::vector<uint8_t> vecJpeg = encodeBgrAsJpeg(picture, nWidth, nHeight);
     if (vecJpeg.empty()) {
         return false;
     }
-    const bool bSaved =
-        bWithMeasureInfo ? saveExifAndMeasureInfo(vecJpeg) : ZFileAnalysis::saveFile(m_strPath, m_ifExists, vecJpeg);
-    if (!bSaved) {
+    // The encoder has said why it failed. Of the rest, the application is told on standard output whether the file
+    // could be written; that the measurement data were refused it learns from the result alone.
+    const std::optional<std::vector<uint8_t>> file =
+        bWithMeasureInfo ? withExifAndMeasureInfo(vecJpeg) : std::optional(std::move(vecJpeg));
+    if (file && !ZFileAnalysis::saveFile(m_strPath, m_ifExists, *file)) {
         printLine("Couldn't open output file.");
+        return false;
     }
-    return bSaved;
+    printLine("Encode Successful.");
+    return file.has_value();
 }
 
-bool SnapshotFile::saveExifAndMeasureInfo(std::span<const uint8_t> jpeg) {
+std::optional<std::vector<uint8_t>> SnapshotFile::withExifAndMeasureInfo(std::span<const uint8_t> jpeg) {
     SnapMeasureInfo info{.frame = m_frame, .time = currentFileTime()};
     if (!m_temperatures.getHighTemperature(info.high) || !m_temperatures.getLowTemperature(info.low)) {
-        return false;
+        return std::nullopt;
     }
     ZFileAnalysis::RawFrame stored = m_frame.forAnalysis();
     stored.params = info.fillMeasureParam();
-    return ZFileAnalysis::saveFileWithExifAndMeasureInfo(m_strPath, m_ifExists, jpeg, info.fillExifInfo(),
-                                                         info.fillMeasureInfo(), stored);
+    return ZFileAnalysis::encodeSnapshot(jpeg, info.fillExifInfo(), info.fillMeasureInfo(), stored);
 }

@@ -16,7 +16,8 @@ public:
 
 private:
     bool saveBgrAsJpeg(std::span<const uint8_t> picture, int nWidth, int nHeight, bool bWithMeasureInfo);
-    bool saveExifAndMeasureInfo(std::span<const uint8_t> jpeg);
+    /** Nothing when the frame's measurement data are refused. */
+    std::optional<std::vector<uint8_t>> withExifAndMeasureInfo(std::span<const uint8_t> jpeg);
 
     /** Empty when no name could be made. */
     std::string m_strPath;

@@ -74,4 +74,30 @@ TEST(Snapshots, AFrameWithoutTemperaturesGivesOnlyAPlainPicture) {
     EXPECT_EQ(support::filesUnder("shots").size(), 1U);
 }
 
+TEST(Snapshots, PrintWhetherTheFileWasWritten) {
+    Harness deal(DeviceType::Jx, ZV_KTR_STREAM_RAW);
+    const TestFrame good(deal.cfg);
+    TestFrame uncalibrated(deal.cfg);
+    uncalibrated.vecCurve.clear();
+    std::filesystem::create_directory("shots");
+    const struct {
+        const TestFrame& frame;
+        const char* szPath;
+        Fate fate;
+        const char* szPrinted;
+    } cases[] = {
+        {good, "a.jpg", Fate::Done, "Encode Successful.\n"},
+        {good, "missing/a.jpg", Fate::Failed, "Couldn't open output file.\n"},
+        {good, "shots", Fate::Failed, "Couldn't open output file.\n"},
+        {uncalibrated, "b.jpg", Fate::Failed, "Encode Successful.\n"},
+    };
+    for (const auto& row : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(deal.askWith<MSG_TYPE_SNAP_PICTURE_NO_CB_FULL_PATH>(row.frame, {{{"nData", row.szPath}}}), row.fate);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.szPrinted) << row.szPath;
+    }
+    EXPECT_TRUE(std::filesystem::exists("a.jpg"));
+    EXPECT_FALSE(std::filesystem::exists("b.jpg"));
+}
+
 }  // namespace
