@@ -56,7 +56,8 @@ ZV_KTR_API int ZV_KTR_SDK_SnapPicture(void* handle, const char* folder);
 /*
  * A camera can run one recording of each of the two kinds. Starting another, closing or reopening the stream,
  * logging out and `ZV_KTR_SDK_Release` all finish the one that runs. A recording goes on in a new file before its
- * file reaches 4 GiB, and ends if that is not possible. A file that covers no more than one second is deleted.
+ * file reaches 4 GiB, and ends if that is not possible. A file that covers no more than one second, or that holds
+ * no frame, is deleted, whatever the stop returns; so every file that stays can be read back.
  *
  * Starting returns `ZV_KTR_OK` or `ZV_KTR_ERROR_START_RECORD`. Stopping returns `ZV_KTR_OK`, or
  * `ZV_KTR_ERROR_STOP_RECORD` when nothing was being recorded or not all of it could be written; the recording is

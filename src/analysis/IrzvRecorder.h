@@ -35,6 +35,8 @@ public:
     bool stopRecord();
 
     bool isRecording() const { return m_file.isOpen(); }
+    /** The frames written to the open recording, or to the last one that started. */
+    int32_t frameCount() const { return m_head.header.nFrameCount; }
 
     /** The file of the open recording, or of the last one that started. */
     const std::string& path() const { return m_strPath; }

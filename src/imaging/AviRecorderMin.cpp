@@ -134,6 +134,7 @@ bool AviRecorderMin::start(ffmpeg::OutputPtr pOutput, const std::string& strPath
     m_pOutput = std::move(pOutput);
     m_frameDuration = {1, m_nFrameRate};
     m_nPacketCount = 0;
+    m_nStoredCount = 0;
     m_bWriteFailed = false;
     return true;
 }
@@ -167,6 +168,8 @@ void AviRecorderMin::store(std::span<const uint8_t> packet, bool bKeyFrame) {
     if (!pPacket || av_write_frame(m_pOutput.get(), pPacket.get()) < 0) {
         m_bWriteFailed = true;
         fail("av_write_frame");
+    } else {
+        ++m_nStoredCount;
     }
     ++m_nPacketCount;
     m_nByteCount += std::ssize(packet);

@@ -43,6 +43,8 @@ public:
     const std::string& fileName() const { return m_strFileName; }
     /** The bytes of video handed to the open file; 0 when there is none. */
     int64_t byteCount() const { return m_nByteCount; }
+    /** The packets that the open file, or the last one that was opened, took. */
+    int64_t storedCount() const { return m_nStoredCount; }
 
 private:
     bool start(ffmpeg::OutputPtr pOutput, const std::string& strPath);
@@ -53,7 +55,8 @@ private:
     std::string m_strFileName;
     ffmpeg::OutputPtr m_pOutput;
     AVRational m_frameDuration{};
-    int64_t m_nPacketCount = 0;
+    int64_t m_nPacketCount = 0;  ///< Also those that could not be written: they take their time all the same.
+    int64_t m_nStoredCount = 0;
     int64_t m_nByteCount = 0;
     bool m_bWriteFailed = false;
 

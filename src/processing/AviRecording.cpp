@@ -25,7 +25,7 @@ bool AviRecording::stopRecordAvi() {
         logError("stopRecordAvi() avi [%s] failed.", m_recorder.fileName().c_str());
     }
     if (bWasRunning) {
-        m_limits.removeIfTooShort("avi", m_recorder.fileName(), m_tAviStart);
+        m_limits.removeIfTooShort("avi", m_recorder.fileName(), m_tAviStart, m_recorder.storedCount() > 0);
     }
     return bComplete && !bEarlierFileFailed;
 }

@@ -13,7 +13,10 @@ public:
 
     /** Ends a running recording first. */
     bool startRecordAvi(std::string strPath, const basic::DataCfg& cfg);
-    /** False when none was running or not all of it was written. None is running afterwards. */
+    /**
+     * False when none was running or not all of it was written. None is running afterwards. A file that was
+     * recorded too briefly or holds no frame is removed, whatever the result.
+     */
     bool stopRecordAvi();
     /** For every packet of the stream. A recording that cannot go on in a new file ends here. */
     void writePacket(std::span<const uint8_t> packet, const basic::DataCfg& cfg);

@@ -48,13 +48,18 @@ bool IrzvRecording::irzvStartRecord(const std::string& strFolder, const basic::D
 
 bool IrzvRecording::irzvStopRecord() {
     const bool bEarlierFileFailed = std::exchange(m_bEarlierFileFailed, false);
-    if (!isRunning() || !m_recorder.stopRecord()) {
+    const bool bWasRunning = isRunning();
+    // The recorder closes the file also when it cannot finish it, so a failed stop ends the recording as well.
+    const bool bComplete = bWasRunning && m_recorder.stopRecord();
+    if (bComplete) {
+        logPlain("stopRecord() irzv [%s] OK.", m_recorder.path().c_str());
+    } else {
         logError("stopRecord() irzv [%s] failed.", m_recorder.path().c_str());
-        return false;
     }
-    logPlain("stopRecord() irzv [%s] OK.", m_recorder.path().c_str());
-    m_limits.removeIfTooShort("irzv", m_recorder.path(), m_tIrzvStart);
-    return !bEarlierFileFailed;
+    if (bWasRunning) {
+        m_limits.removeIfTooShort("irzv", m_recorder.path(), m_tIrzvStart, m_recorder.frameCount() > 0);
+    }
+    return bComplete && !bEarlierFileFailed;
 }
 
 void IrzvRecording::irzvRecordOneFrame(const Y16FrameDesc& frame) {

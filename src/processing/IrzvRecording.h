@@ -13,7 +13,10 @@ public:
 
     /** Ends a running recording first, unless the folder cannot be made. */
     bool irzvStartRecord(const std::string& strFolder, const basic::DataCfg& cfg);
-    /** False when none was running or not all of it was written. None is running afterwards. */
+    /**
+     * False when none was running or not all of it was written. None is running afterwards. A file that was
+     * recorded too briefly or holds no frame is removed, whatever the result.
+     */
     bool irzvStopRecord();
     /** For every processed frame. A recording that cannot go on in a new file ends here. */
     void irzvRecordOneFrame(const Y16FrameDesc& frame);

@@ -3,8 +3,9 @@
 #include "runtime/Log.h"
 #include "runtime/Paths.h"
 
-void RecordingLimits::removeIfTooShort(const char* szKind, const std::string& strPath, Clock::time_point tStart) const {
-    if (isTimeElapsed(Clock::now(), tStart, tooShort)) {
+void RecordingLimits::removeIfTooShort(const char* szKind, const std::string& strPath, Clock::time_point tStart,
+                                       bool bHoldsFrames) const {
+    if (bHoldsFrames && isTimeElapsed(Clock::now(), tStart, tooShort)) {
         return;
     }
     if (removeFile(strPath)) {

@@ -12,6 +12,10 @@ struct RecordingLimits {
     int64_t nMaxAviBytes = 0xF0000000;
     Milliseconds tooShort{1000};
 
-    /** Deletes a file that has just been closed unless it was recorded for longer than `tooShort`. */
-    void removeIfTooShort(const char* szKind, const std::string& strPath, Clock::time_point tStart) const;
+    /**
+     * Deletes a file that has just been closed unless it was recorded for longer than `tooShort` and holds a frame:
+     * a file without one could not be read back.
+     */
+    void removeIfTooShort(const char* szKind, const std::string& strPath, Clock::time_point tStart,
+                          bool bHoldsFrames) const;
 };

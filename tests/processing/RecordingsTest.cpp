@@ -127,7 +127,8 @@ TEST(Recordings, OneThatLostAFrameStillGoesOnInANewFileAndItsStopFails) {
     feedDegrees(deal, {2, 3, 4, 5, 6});
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);
-    EXPECT_EQ(filesUnder("video").size(), 3U);
+    // The first video file took no packet, so it was removed.
+    EXPECT_EQ(filesUnder("video").size(), 2U);
     ASSERT_EQ(filesUnder("raw").size(), 3U);
     EXPECT_THAT(temperaturesIn(filesUnder("raw")[2]), ElementsAre(6));
 
@@ -162,6 +163,50 @@ TEST(Recordings, ShortOnesAreDeletedWhicheverWayTheyEnd) {
     EXPECT_EQ(countInLog(".irzv] , video too short."), 5);
     EXPECT_EQ(countInLog("Remove avi [out/logged-out.avi] , video too short."), 1);
     EXPECT_EQ(countInLog("ERROR!"), 0);
+}
+
+TEST(Recordings, ShortOnesAreDeletedAlsoWhenTheirStopFails) {
+    const Bytes vecPacket = encodeVideo("testsrc=size=384x288", 1).at(0);
+    Harness deal(DeviceType::Jx, ZV_KTR_STREAM_BOTH, {.tooShort = std::chrono::hours(1)});
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD>({"out"}), Fate::Done);
+    ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD_AVI>({"out/a.avi"}), Fate::Done);
+    deal.postPacket(vecPacket);
+    feedDegrees(deal, {1});
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit noSpace{0, usual.rlim_max};
+    const auto fnUsualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &noSpace);
+    deal.postPacket(vecPacket);
+    feedDegrees(deal, {2});
+    deal.settle();
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, fnUsualHandler);
+
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
+    EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);
+    EXPECT_THAT(filesUnder("out"), testing::IsEmpty());
+    EXPECT_EQ(countInLog(".irzv] , video too short."), 1);
+    EXPECT_EQ(countInLog("Remove avi [out/a.avi] , video too short."), 1);
+}
+
+TEST(Recordings, OnesWithoutAFrameAreDeletedHoweverLongTheyRan) {
+    const Bytes vecPacket = encodeVideo("testsrc=size=384x288", 1).at(0);
+    Harness deal(DeviceType::Jx, ZV_KTR_STREAM_BOTH);
+    for (const bool bWithFrames : {false, true}) {
+        ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD>({"out"}), Fate::Done);
+        ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD_AVI>({"out/a.avi"}), Fate::Done);
+        if (bWithFrames) {
+            deal.postPacket(vecPacket);
+            feedDegrees(deal, {1});
+        }
+        EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Done);
+        EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Done);
+        EXPECT_EQ(filesUnder("out").size(), bWithFrames ? 2U : 0U);
+    }
+    EXPECT_EQ(countInLog(".irzv] , video too short."), 1);
+    EXPECT_EQ(countInLog("Remove avi [out/a.avi] , video too short."), 1);
 }
 
 TEST(Recordings, ARawRecordingPinsPaletteAndFrameRate) {

@@ -228,7 +228,7 @@ TEST_F(Recordings, AFullDiskFailsWhatItHitsAndSparesWhatWasWritten) {
     ASSERT_EQ(ZV_KTR_SDK_StartRecordAvi(rig.nSessionId, "disk/a.avi"), ZV_KTR_OK);
     letRecord(rig);
     ASSERT_EQ(ZV_KTR_SDK_StartRecord(rig.nSessionId, "disk/raw"), ZV_KTR_OK);
-    ASSERT_TRUE(rig.recorder.awaitRawFrames(2));
+    letRecord(rig);
 
     // The raw recorder gives back the room of a frame that did not fit, so one filling may not be the last.
     EXPECT_TRUE(support::waitUntil([] {
@@ -245,6 +245,24 @@ TEST_F(Recordings, AFullDiskFailsWhatItHitsAndSparesWhatWasWritten) {
     EXPECT_TRUE(support::readFile("disk/a.jpg") == strSnapshot);
     expectPlayable("disk");
     EXPECT_EQ(umount("disk"), 0) << "a file is still open";
+}
+
+TEST_F(Recordings, OnesOfACameraGoneQuietLeaveNoFile) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX, ZV_KTR_STREAM_BOTH);
+    rig.camera.setStalled(true);
+    ASSERT_TRUE(rig.recorder.awaitStatus(ZV_KTR_STATUS_OFFLINE));
+    const int nCallbacks = rig.recorder.seen().nRawFrames + rig.recorder.seen().nPackets;
+    startBothRecordings(rig, ".");
+    // Long enough to be kept, had a frame come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+    EXPECT_EQ(ZV_KTR_SDK_StopRecord(rig.nSessionId), ZV_KTR_OK);
+    EXPECT_EQ(ZV_KTR_SDK_StopRecordAvi(rig.nSessionId), ZV_KTR_OK);
+
+    EXPECT_EQ(rig.recorder.seen().nRawFrames + rig.recorder.seen().nPackets, nCallbacks);
+    EXPECT_THAT(filesUnder("."), testing::Not(testing::Contains(testing::EndsWith(".irzv"))));
+    EXPECT_FALSE(fs::exists("a.avi"));
+    EXPECT_EQ(support::countInLog(".irzv] , video too short."), 1);
+    EXPECT_EQ(support::countInLog("Remove avi [./a.avi] , video too short."), 1);
 }
 
 /** The application runs in a child process, so the library must not have started a thread in this one. */
