@@ -15,17 +15,25 @@ bool StoredRecording::openRecord(const std::string& strPath) {
     }
     m_file = std::move(file);
     m_header = head->header;
-    // Counting takes a seek for each frame, which a finished and complete file is spared.
-    if (head->nFileSize != m_file.size()) {
-        m_header.nFrameCount = countFrames();
-    }
+    // Counting takes a read for each frame: a finished and complete file is spared it, and any file until the
+    // count is asked for. A frame is found without it.
+    m_bCounted = head->nFileSize == m_file.size();
     return true;
+}
+
+const IrzvHeader& StoredRecording::getRecordHeaderInfo() {
+    if (!m_bCounted && m_file.isOpen()) {
+        m_header.nFrameCount = countFrames();
+        m_bCounted = true;
+    }
+    return m_header;
 }
 
 void StoredRecording::closeRecord() {
     m_measure = {};
     m_frame = {};
     m_header = {};
+    m_bCounted = false;
     m_file.close();
 }
 
@@ -56,7 +64,7 @@ int32_t StoredRecording::countFrames() const {
 }
 
 std::optional<StoredFrame> StoredRecording::readFrame(int32_t nIndex) const {
-    if (nIndex < 0 || nIndex >= m_header.nFrameCount) {
+    if (nIndex < 0 || (m_bCounted && nIndex >= m_header.nFrameCount) || !m_file.isOpen()) {
         return std::nullopt;
     }
     uint64_t nOffset = kFirstFrameOffset;
@@ -64,6 +72,9 @@ std::optional<StoredFrame> StoredRecording::readFrame(int32_t nIndex) const {
     for (; nIndex > 0 && nSize > 0; --nIndex) {
         nOffset += nSize;
         nSize = frameSizeAt(nOffset);
+    }
+    if (nSize == 0) {
+        return std::nullopt;
     }
     const std::optional<Bytes> block = m_file.readAt(nOffset, nSize);
     return block ? decodeFrameBlock(*block) : std::nullopt;

@@ -19,8 +19,13 @@ public:
     bool openRecord(const std::string& strPath);
     void closeRecord();
 
-    /** Its frame count is that of the whole frames in the file. All zero while no recording is open. */
-    const IrzvHeader& getRecordHeaderInfo() const { return m_header; }
+    /**
+     * Its frame count is that of the whole frames in the file. All zero while no recording is open. Of a file that
+     * was not stopped, the first call walks all the frames.
+     */
+    const IrzvHeader& getRecordHeaderInfo();
+    int32_t frameWidth() const { return m_header.nWidth; }
+    int32_t frameHeight() const { return m_header.nHeight; }
 
     /** Makes a frame current. False, and none is current, when it is missing or damaged. */
     bool setRecordIndex(int32_t nIndex);
@@ -38,6 +43,7 @@ private:
 
     File m_file;
     IrzvHeader m_header{};
+    bool m_bCounted = false;  ///< Whether the header's frame count holds.
     StoredFrame m_frame;
     RealTimeMeasure m_measure;  ///< Borrows the samples of `m_frame`.
 };

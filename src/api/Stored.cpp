@@ -164,8 +164,8 @@ int ZV_KTR_SDK_GetTempVideoFristFrameTemp(const char* path, int* x, int* y, floa
         if (!recording.openRecord(localPath(path)) || !recording.setRecordIndex(0)) {
             return ZV_KTR_ERROR;
         }
-        const int32_t nX = recording.getRecordHeaderInfo().nWidth / 2;
-        const int32_t nY = recording.getRecordHeaderInfo().nHeight / 2;
+        const int32_t nX = recording.frameWidth() / 2;
+        const int32_t nY = recording.frameHeight() / 2;
         const std::optional<float> degrees = recording.getRecordCurrFramePointTemperature(nX, nY);
         if (!degrees) {
             return ZV_KTR_ERROR;

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <fstream>
 #include <future>
 
 #include "analysis/Fixtures.h"
+#include "analysis/StoredRecording.h"
 #include "vantrel/vantrel.h"
 
 using namespace fixtures;
@@ -104,6 +106,46 @@ TEST(Stored, ReadsTheCentreOfARecordingsFirstFrame) {
     float fDegrees = 0;
     ASSERT_EQ(ZV_KTR_SDK_GetTempVideoFristFrameTemp("a.irzv", &nX, &nY, &fDegrees), 0);
     EXPECT_EQ(std::tuple(nX, nY, fDegrees), std::tuple(320, 240, 36.5F));
+}
+
+/** The reads that the calling thread has made so far. */
+int64_t readsOfThisThread() {
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string strField; io >> strField;) {
+        int64_t nValue = 0;
+        io >> nValue;
+        if (strField == "syscr:") {
+            return nValue;
+        }
+    }
+    ADD_FAILURE() << "no read count";
+    return 0;
+}
+
+TEST(Stored, FindsTheFirstFrameOfARecordingThatRunsWithoutWalkingTheRest) {
+    ZFileAnalysis::StoredFrame first = uniformFrame(1, 1, 3650);
+    ZFileAnalysis::StoredFrame other = first;
+    other.vecCurve.clear();
+    ZFileAnalysis::IrzvRecorder recorder;
+    ASSERT_TRUE(recorder.startRecord("a.irzv", headerFor(first)));
+    ASSERT_GT(recorder.recordOneFrame(first.view()), 0U);
+    for (int nFrame = 0; nFrame < 20000; ++nFrame) {
+        ASSERT_GT(recorder.recordOneFrame(other.view()), 0U);
+    }
+
+    int nX = 7;
+    int nY = 7;
+    float fDegrees = 0;
+    const int64_t nReadsBefore = readsOfThisThread();
+    ASSERT_EQ(ZV_KTR_SDK_GetTempVideoFristFrameTemp("a.irzv", &nX, &nY, &fDegrees), 0);
+    EXPECT_LT(readsOfThisThread() - nReadsBefore, 100);
+    EXPECT_EQ(std::tuple(nX, nY, fDegrees), std::tuple(0, 0, 36.5F));
+
+    ZFileAnalysis::StoredRecording recording;
+    ASSERT_TRUE(recording.openRecord("a.irzv"));
+    EXPECT_EQ(recording.getRecordHeaderInfo().nFrameCount, 20001);
+    EXPECT_TRUE(recording.setRecordIndex(20000));
+    EXPECT_FALSE(recording.setRecordIndex(20001));
 }
 
 TEST(Stored, RefusesEveryOtherFileWithoutHanging) {
