@@ -73,8 +73,10 @@ ZV_KTR_API int ZV_KTR_SDK_StopRecord(int sessionId);
 
 /**
  * Records the video as the camera sends it, without the library's overlays. The stream must carry video, and the
- * extension of `file` chooses the container. "name.avi" goes on in "name_001.avi", "name_002.avi" and so on,
- * skipping names that are taken.
+ * extension of `file` chooses the container: ".avi", ".mp4", ".mov", ".flv", or ".ts" (also ".m2ts", ".mts",
+ * ".m2t"); any other is refused. Each of them plays up to the last packet written also when the application dies
+ * during the recording (an MP4 or MOV file is fragmented for this). "name.avi" goes on in "name_001.avi",
+ * "name_002.avi" and so on, skipping names that are taken.
  */
 ZV_KTR_API int ZV_KTR_SDK_StartRecordAvi(int sessionId, const char* file);
 ZV_KTR_API int ZV_KTR_SDK_StopRecordAvi(int sessionId);

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 #include "runtime/FileDescriptor.h"
 #include "runtime/Log.h"
@@ -45,23 +50,47 @@ bool fail(const char* szCall) {
     return false;
 }
 
-/** Formats that open files or connections by themselves (playlists, image series) are refused. */
-bool isSingleFileForH264(const AVOutputFormat& format) {
-    return (format.flags & AVFMT_NOFILE) == 0 && format.video_codec != AV_CODEC_ID_NONE &&
-           avformat_query_codec(&format, AV_CODEC_ID_H264, FF_COMPLIANCE_NORMAL) != 0;
+/**
+ * The containers whose file plays up to its last packet also when the process dies before the file is finished,
+ * each with the settings that this takes. No other is taken.
+ */
+struct Container {
+    const char* szMuxer;
+    const char* szMovFlags;  ///< Null for a muxer without them.
+};
+
+// Without fragments an MP4 or MOV file gets its index only at the end. Each packet is a fragment of its own, written
+// when it is flushed, and the head waits for the first packet, which holds the stream's parameters.
+constexpr const char* kOneFragmentEach = "frag_custom+empty_moov+delay_moov";
+constexpr Container kContainers[] = {
+    {"avi", nullptr}, {"mpegts", nullptr}, {"flv", nullptr}, {"mp4", kOneFragmentEach}, {"mov", kOneFragmentEach}};
+
+const Container* containerOf(const AVOutputFormat* pFormat) {
+    if (pFormat == nullptr) {
+        return nullptr;
+    }
+    const auto it = std::find_if(std::begin(kContainers), std::end(kContainers), [pFormat](const Container& c) {
+        return std::string_view(c.szMuxer) == pFormat->name;
+    });
+    return it == std::end(kContainers) ? nullptr : &*it;
 }
 
 /** The container and its stream. The disk is not touched yet. */
 ffmpeg::OutputPtr describeOutput(const std::string& strPath, int nWidth, int nHeight, int nFrameRate) {
     const AVOutputFormat* pFormat = av_guess_format(nullptr, strPath.c_str(), nullptr);
+    const Container* pContainer = containerOf(pFormat);
     AVFormatContext* pContext = nullptr;
-    if (pFormat == nullptr || !isSingleFileForH264(*pFormat) ||
-        avformat_alloc_output_context2(&pContext, pFormat, nullptr, nullptr) < 0) {
+    if (pContainer == nullptr || avformat_alloc_output_context2(&pContext, pFormat, nullptr, nullptr) < 0) {
         fail("avformat_alloc_output_context2");
         return nullptr;
     }
     ffmpeg::OutputPtr pOutput(pContext);
     pOutput->flush_packets = 1;
+    if (pContainer->szMovFlags != nullptr &&
+        av_opt_set(pOutput->priv_data, "movflags", pContainer->szMovFlags, 0) < 0) {
+        fail("avformat_alloc_output_context2");
+        return nullptr;
+    }
 
     AVStream* pStream = avformat_new_stream(pOutput.get(), nullptr);
     if (pStream == nullptr) {
@@ -165,7 +194,10 @@ void AviRecorderMin::store(std::span<const uint8_t> packet, bool bKeyFrame) {
         pPacket->duration = 1;
         av_packet_rescale_ts(pPacket.get(), m_frameDuration, m_pOutput->streams[0]->time_base);
     }
-    if (!pPacket || av_write_frame(m_pOutput.get(), pPacket.get()) < 0) {
+    // A muxer that holds packets back (to end a fragment or a cluster) is made to write each one at once.
+    const bool bHoldsBack = (m_pOutput->oformat->flags & AVFMT_ALLOW_FLUSH) != 0;
+    if (!pPacket || av_write_frame(m_pOutput.get(), pPacket.get()) < 0 ||
+        (bHoldsBack && av_write_frame(m_pOutput.get(), nullptr) < 0)) {
         m_bWriteFailed = true;
         fail("av_write_frame");
     } else {

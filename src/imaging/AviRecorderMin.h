@@ -8,8 +8,8 @@
 #include "platform/Ffmpeg.h"
 
 /**
- * Stores a camera's H.264 packets as they are, in the container that the file name's extension names. Used by
- * the processing thread only.
+ * Stores a camera's H.264 packets as they are, in the container that the file name's extension names; only
+ * containers that keep what was written when the process dies are taken. Used by the processing thread only.
  *
  * A packet can be decoded only after all packets since the last key frame, so the recorder keeps those and
  * begins a file with them. Each packet is handed to the system at once: a file cut short by a crash or a full

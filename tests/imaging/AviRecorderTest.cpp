@@ -20,12 +20,15 @@ protected:
         }
     }
 
-    /** Codec, width, height, frame rate and the number of pictures that can be decoded. */
+    /**
+     * Codec, width, height, frame rate and the number of pictures that can be decoded. A transport stream lists its
+     * stream twice, the last time on its own.
+     */
     static std::string probe(const std::string& strPath) {
         return support::runCommand(
                    "ffprobe -v error -count_frames -of csv=p=0 -show_entries "
                    "stream=codec_name,width,height,r_frame_rate,nb_read_frames file:" +
-                   strPath + " 2>&1")
+                   strPath + " 2>&1 | tail -n 1")
             .strOutput;
     }
 
@@ -147,15 +150,21 @@ TEST_F(AviRecorder, AFullDiskFailsTheCloseAndKeepsWhatFitted) {
     EXPECT_EQ(umount("disk"), 0);
 }
 
-TEST_F(AviRecorder, AKilledProcessLeavesEveryPacket) {
-    EXPECT_EXIT(
-        {
-            m_recorder.open("killed.avi", 384, 288);
-            feed(0, 13);
-            std::raise(SIGKILL);
-        },
-        testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(probe("killed.avi"), "h264,384,288,25/1,13\n");
+TEST_F(AviRecorder, AKilledProcessLeavesEveryPacketInEachContainerThatItTakes) {
+    for (const char* szPath : {"killed.avi", "killed.mp4", "killed.mov", "killed.ts", "killed.flv"}) {
+        EXPECT_EXIT(
+            {
+                m_recorder.open(szPath, 384, 288);
+                feed(0, 13);
+                std::raise(SIGKILL);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(probe(szPath), "h264,384,288,25/1,13\n") << szPath;
+    }
+    for (const char* szPath : {"other.mkv", "other.m4v", "other.3gp", "other.nut", "other.asf", "other.mpg", "other.h264"}) {
+        EXPECT_FALSE(m_recorder.open(szPath, 384, 288)) << szPath;
+        EXPECT_FALSE(fs::exists(szPath)) << szPath;
+    }
 }
 
 }  // namespace
