@@ -161,7 +161,8 @@ TEST_F(AviRecorder, AKilledProcessLeavesEveryPacketInEachContainerThatItTakes) {
             testing::KilledBySignal(SIGKILL), "");
         EXPECT_EQ(probe(szPath), "h264,384,288,25/1,13\n") << szPath;
     }
-    for (const char* szPath : {"other.mkv", "other.m4v", "other.3gp", "other.nut", "other.asf", "other.mpg", "other.h264"}) {
+    for (const char* szPath :
+         {"other.mkv", "other.m4v", "other.3gp", "other.nut", "other.asf", "other.mpg", "other.h264"}) {
         EXPECT_FALSE(m_recorder.open(szPath, 384, 288)) << szPath;
         EXPECT_FALSE(fs::exists(szPath)) << szPath;
     }
