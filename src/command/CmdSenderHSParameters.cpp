@@ -186,13 +186,13 @@ CmdResult CmdSenderHS::getARMVersion(const std::string& strIpAddr, std::string& 
 }
 
 CmdResult CmdSenderHS::getDeviceSerialNumber(const std::string& strIpAddr, std::string& strSerial) {
-    Exchange exchange;
-    std::optional<std::string> reply;
-    if (text_protocol::sendRequest(exchange, strIpAddr, "ir_get_mac_addr")) {
-        reply = replyText(exchange.receiveFirstChunk(), kMaxIdentityLength);
+    // The camera may write its answer in several pieces, so the whole reply is collected.
+    const std::optional<std::string> reply = text_protocol::exchangeText(strIpAddr, "ir_get_mac_addr");
+    if (!reply) {
+        return CmdResult::Failed;
     }
-    strSerial = reply.value_or("");
-    return doneIf(reply.has_value());
+    strSerial = reply->substr(0, kMaxIdentityLength);
+    return CmdResult::Done;
 }
 
 CmdResult CmdSenderHS::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& info, const StopSignal* pStop) {

@@ -220,6 +220,55 @@ TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {
     EXPECT_EQ(nRate, 96);
 }
 
+TEST_F(SenderFailure, AReplySplitIntoPiecesIsReadWhole) {
+    using std::chrono::milliseconds;
+    struct Case {
+        int nType;
+        Channel channel;
+        Reply reply;
+        std::function<CmdResult(std::string&)> fnRead;
+        std::string strExpected;
+    };
+    const auto kt17aAnalyser = [this](std::string&) {
+        return CmdSenderHSKT17A384x288().addRectAnalyser(10, 20, 100, 50, 2, 384, 288, m_strIp);
+    };
+    const Case aCases[] = {
+        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(4, milliseconds(1)),
+         [this](std::string& strOut) { return CmdSenderHS().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
+        {ZV_KTR_DEVICE_JX2, Channel::Http, Reply::inPieces(7, milliseconds(1)),
+         [this](std::string& strOut) { return CmdSender().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
+        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(3, milliseconds(5)),
+         [this](std::string& strOut) {
+             CalcParmInfo info{};
+             const CmdResult result = CmdSenderHS().getAllCalcParm(m_strIp, info);
+             strOut = std::to_string(info.recvEmiss) + " " + std::to_string(info.recvDistance);
+             return result;
+         },
+         "100 20"},
+        // Its answers have six bytes.
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(3, milliseconds(1)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(3, milliseconds(5)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(1, milliseconds(30)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames,
+         [] {
+             Reply reply = Reply::canned(std::string("\x55\xAA\x01\x00\x01\xF0\x55\xAA\x01\x00\x01\xF0", 12));
+             reply.nPieceSize = 3;
+             reply.pieceGap = milliseconds(1);
+             return reply;
+         }(),
+         kt17aAnalyser, ""},
+    };
+    for (const Case& row : aCases) {
+        SCOPED_TRACE(testing::Message() << "type " << row.nType << ", pieces of " << row.reply.nPieceSize << " "
+                                        << row.reply.pieceGap.count() << " ms apart");
+        startCamera(row.nType);
+        m_camera->misbehave(row.channel, row.reply);
+        std::string strRead;
+        EXPECT_EQ(row.fnRead(strRead), Done);
+        EXPECT_EQ(strRead, row.strExpected);
+    }
+}
+
 TEST_F(SenderFailure, AStopEndsTheCalibrationReadWhereverItWaits) {
     CmdSenderJX2 http;
     CmdSenderHS text;
