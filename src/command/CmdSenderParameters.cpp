@@ -78,7 +78,6 @@ CmdResult CmdSender::getARMVersion(const std::string& strIpAddr, std::string& st
 }
 
 CmdResult CmdSender::getDeviceSerialNumber(const std::string& strIpAddr, std::string& strSerial) {
-    strSerial.clear();
     const std::optional<std::string> reply =
         readHttpText(strIpAddr, "ir_get_mac_addr=1", "getDeviceSerialNumber",
                      "Get device serial number fail in CmdSender::getDeviceSerialNumber");
@@ -99,7 +98,7 @@ CmdResult CmdSender::getCmdPort(const std::string& strIpAddr, int& nPort) {
         return CmdResult::Failed;
     }
     const size_t nLineEnd = rest->find('\n');
-    const std::optional<int> port = leadingNumber(rest->substr(0, nLineEnd));
+    const std::optional<int> port = replyInt(rest->substr(0, nLineEnd));
     if (nLineEnd == std::string::npos || !port) {
         logMissing(kKeyword, kSubject);
         return CmdResult::Failed;
@@ -140,10 +139,10 @@ CmdResult CmdSender::getCalcParam(const std::string& strIpAddr, ParamMap& params
     std::string_view value;
     for (const ReplyPair& pair : readPairsAfterPreamble(*reply)) {
         if (pair.key == strKey) {
-            value = pair.value;
+            value = firstValue(pair.value);
         }
     }
-    if (!leadingNumber(value)) {
+    if (!replyFloat(value)) {
         logMissing(strKey.c_str(), "calc param");
         return CmdResult::Failed;
     }

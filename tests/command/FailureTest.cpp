@@ -210,6 +210,42 @@ TEST_F(SenderFailure, AReplyWithoutWhatWasAskedDoesNotPassForZeros) {
     EXPECT_EQ(nValue, 0);
 }
 
+TEST_F(SenderFailure, AValueThatIsNoNumberFailsTheReadAndChangesNothing) {
+    DeviceCfg cfg{{{1, 2.0F, 3.0F}}, {{1, 0}}};
+    AddStringInfo overlay{7, 8, 9, "A", 1};
+    int nValue = 7;
+    ParamMap params{{"parmName", "recvB2"}};
+    const std::pair<const char*, std::function<CmdResult()>> aNewer[] = {
+        {"gear=0&measurerange=1&mintemp=-200&maxtemp=1500$gear=1&measurerange=x&mintemp=0&maxtemp=1",
+         [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
+        {"gear=0&measurerange=1&mintemp=nan&maxtemp=1500", [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
+        {"osd_status=1&osd_x=2x&osd_y=4&osd_string=65,0",
+         [&] { return CmdSenderHS().getAddStringInfo(m_strIp, overlay); }},
+        {"96 00", [&] { return CmdSenderHS().getUartRate(m_strIp, nValue); }},
+        {"3000000000", [&] { return CmdSenderHS().getUartRate(m_strIp, nValue); }},
+    };
+    startCamera(ZV_KTR_DEVICE_NET_HS);
+    for (const auto& [szReply, fnRead] : aNewer) {
+        answerWith(szReply);
+        EXPECT_EQ(fnRead(), Failed) << szReply;
+    }
+    const std::pair<const char*, std::function<CmdResult()>> aOlder[] = {
+        {"gethttpport=80x\r\n", [&] { return CmdSender().getCmdPort(m_strIp, nValue); }},
+        {"HTTP/1.1 200 OK ir_get_recvB2=inf&", [&] { return CmdSender().getCalcParam(m_strIp, params); }},
+        {"HTTP/1.1 200 OK ir_get_recvB2=&", [&] { return CmdSender().getCalcParam(m_strIp, params); }},
+    };
+    startCamera(ZV_KTR_DEVICE_JX2);
+    for (const auto& [szReply, fnRead] : aOlder) {
+        answerWith(szReply);
+        EXPECT_EQ(fnRead(), Failed) << szReply;
+    }
+    EXPECT_THAT(cfg.rangeInfoVect, testing::ElementsAre(testing::FieldsAre(1, 2.0F, 3.0F)));
+    EXPECT_THAT(cfg.rangeGearVect, testing::ElementsAre(testing::FieldsAre(1, 0)));
+    EXPECT_THAT(overlay, testing::FieldsAre(7, 8, 9, testing::_, 1));
+    EXPECT_EQ(nValue, 7);
+    EXPECT_FALSE(params.contains("parmValue"));
+}
+
 TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {
     startCamera(ZV_KTR_DEVICE_NET_HS);
     Reply reply = Reply::inPieces(2, std::chrono::seconds(20));
