@@ -95,7 +95,8 @@ CmdResult CmdSenderHS::enableDigitalTempWithCursor(const std::string& strIpAddr,
 
 CmdResult CmdSenderHS::addStringToStream(int x, int y, const std::string& strText, int nPicWidth, int nPicHeight,
                                          const std::string& strIpAddr) {
-    if (checkedOverlayBytes(x, y, strText, nPicWidth, nPicHeight).empty()) {
+    // The camera gets the list as it stands, so anything but a list could change the request or be misread.
+    if (!isOverlayList(strText) || checkedOverlayBytes(x, y, strText, nPicWidth, nPicHeight).empty()) {
         return CmdResult::Failed;
     }
     // The camera takes even positions only.
