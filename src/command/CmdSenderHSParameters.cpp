@@ -73,6 +73,12 @@ CameraKey cameraKeyOf(std::string_view name) {
     return {name, name};
 }
 
+/** A camera may end its text with a line end, which is no part of it. */
+std::string withoutLineEnd(std::string strText) {
+    strText.erase(strText.find_last_not_of("\r\n") + 1);
+    return strText;
+}
+
 std::string scaledText(float fValue) {
     return std::to_string(truncateToInt(fValue));
 }
@@ -166,7 +172,7 @@ CmdResult CmdSenderHS::getARMVersionFull(const std::string& strIpAddr, std::stri
         return CmdResult::Failed;
     }
     logPlain("Recv armversion is \"%s\"", reply->c_str());
-    strVersion = reply->substr(0, kMaxIdentityLength);
+    strVersion = withoutLineEnd(reply->substr(0, kMaxIdentityLength));
     return CmdResult::Done;
 }
 
@@ -201,7 +207,7 @@ CmdResult CmdSenderHS::getDeviceSerialNumber(const std::string& strIpAddr, std::
     if (!reply) {
         return CmdResult::Failed;
     }
-    strSerial = reply->substr(0, kMaxIdentityLength);
+    strSerial = withoutLineEnd(reply->substr(0, kMaxIdentityLength));
     return CmdResult::Done;
 }
 

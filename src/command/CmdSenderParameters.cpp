@@ -1,5 +1,7 @@
 // Version, serial number, port and calibration over HTTP.
 
+#include <algorithm>
+
 #include "command/CmdSender.h"
 #include "command/Replies.h"
 #include "command/WireText.h"
@@ -24,26 +26,31 @@ void logMissing(const char* szMissing, const char* szSubject) {
     logError("Has not find %s when req %s", szMissing, szSubject);
 }
 
-/** All that follows the reply's first '=', provided that the keyword stands before it. The subjects are for the log. */
+/**
+ * All that follows the first '=' of the reply's body, provided that the keyword stands before it. Headers may hold
+ * an '=' or even the keyword. The subjects are for the log.
+ */
 std::optional<std::string> textAfterKeyword(const std::string& strReply, const char* szKeyword, const char* szSubject,
                                             const char* szSubjectOfKeyword) {
-    const size_t nSign = strReply.find('=');
+    const std::string_view body = httpBody(strReply);
+    const size_t nSign = body.find('=');
     if (nSign == std::string::npos) {
         logMissing("=", szSubject);
         return std::nullopt;
     }
-    if (!std::string_view(strReply).substr(0, nSign).ends_with(szKeyword)) {
+    if (!body.substr(0, nSign).ends_with(szKeyword)) {
         logMissing(szKeyword, szSubjectOfKeyword);
         return std::nullopt;
     }
-    return strReply.substr(nSign + 1);
+    return std::string(body.substr(nSign + 1));
 }
 
+/** At most `nLength` characters, and none of the line end. */
 CmdResult readFixedLengthValue(const std::string& strReply, const char* szKeyword, const char* szSubject,
                                size_t nLength, std::string& strValue) {
     const std::optional<std::string> rest = textAfterKeyword(strReply, szKeyword, szSubject, szSubject);
     if (rest) {
-        strValue = rest->substr(0, nLength);
+        strValue = rest->substr(0, std::min(nLength, rest->find_first_of("\r\n")));
     }
     return doneIf(rest.has_value());
 }

@@ -55,6 +55,19 @@ ReplyPair splitPair(std::string_view piece, std::string_view valueWithoutSign) {
 
 }  // namespace
 
+std::string_view httpBody(std::string_view reply) {
+    if (!reply.starts_with("HTTP/")) {
+        return reply;
+    }
+    // Some servers end their lines with a bare line feed.
+    for (const std::string_view end : {"\r\n\r\n", "\n\n"}) {
+        if (const size_t nEnd = reply.find(end); nEnd != kNowhere) {
+            return reply.substr(nEnd + end.size());
+        }
+    }
+    return {};
+}
+
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength) {
     if (reply) {
         reply->resize(std::min({reply->size(), reply->find('\0'), nMaxLength}));

@@ -43,6 +43,9 @@ inline constexpr CalibrationKey kKeysOfTextProtocol[] = {
     {"recvBackFlag", &CalcParmInfo::bg_temp_flag},
 };
 
+/** What follows the headers of an HTTP reply. A reply without a status line is all body. */
+std::string_view httpBody(std::string_view reply);
+
 /** The reply, if there is one, up to its first NUL and at most `nMaxLength` characters long. */
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
 
