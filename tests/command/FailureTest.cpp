@@ -72,6 +72,13 @@ TEST_F(SenderFailure, NoOperationIsDoneWithoutACamera) {
     expectEverySenderToFail("192.0.2.1");  // no route, so that even a datagram fails
     EXPECT_EQ(support::descriptorCount(), nDescriptors);
 
+    std::string aTexts[4] = {"kept", "kept", "kept", "kept"};
+    EXPECT_EQ(CmdSender().getDeviceSerialNumber("192.0.2.1", aTexts[0]), Failed);
+    EXPECT_EQ(CmdSenderHS().getDeviceSerialNumber("192.0.2.1", aTexts[1]), Failed);
+    EXPECT_EQ(CmdSender().getARMVersion("192.0.2.1", aTexts[2]), Failed);
+    EXPECT_EQ(CmdSenderHS().getARMVersion("192.0.2.1", aTexts[3]), Failed);
+    EXPECT_THAT(aTexts, testing::Each(std::string("kept")));
+
     for (const char* szLine :
          {"ERROR! Connect to 192.0.2.1 failed in CmdSenderJX::SendNetWorkCmd",
           "ERROR! Connect to 192.0.2.1 failed in CmdSenderHS::getAllCalcParm",
