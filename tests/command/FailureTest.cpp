@@ -278,9 +278,9 @@ TEST_F(SenderFailure, AReplySplitIntoPiecesIsReadWhole) {
     const Case aCases[] = {
         {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(4, milliseconds(1)),
          [this](std::string& strOut) { return CmdSenderHS().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
-        {ZV_KTR_DEVICE_JX2, Channel::Http, Reply::inPieces(7, milliseconds(1)),
+        {ZV_KTR_DEVICE_JX2, Channel::Http, Reply::inPieces(30, milliseconds(1)),
          [this](std::string& strOut) { return CmdSender().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
-        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(3, milliseconds(5)),
+        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(100, milliseconds(5)),
          [this](std::string& strOut) {
              CalcParmInfo info{};
              const CmdResult result = CmdSenderHS().getAllCalcParm(m_strIp, info);
