@@ -14,6 +14,8 @@
  * - "Failure: general" stands for `ZV_KTR_ERROR` when an argument is refused, no camera has the id or the library
  *   is not initialised, and `ZV_KTR_ERROR_REQUEST` when the request is not offered, fails or times out.
  * - A null output pointer, and a float that is not finite or too large for the camera, are refused.
+ * - A read that fails leaves the caller's variables as they were, and so does a camera value that is no number:
+ *   that read fails. Only a read that says so may write its single value also when it fails.
  */
 #ifndef VANTREL_CONTROL_H
 #define VANTREL_CONTROL_H
@@ -106,7 +108,10 @@ ZV_KTR_API int ZV_KTR_SDK_GetAddStringInfo(int loginId, AddStringInfo* info);
 
 /* ---- The camera's serial line ---- */
 
-/** Its RS-485 address and its rate, passed on unchanged. Both writes are acknowledged. Failure: `ZV_KTR_ERROR`. */
+/**
+ * Its RS-485 address and its rate, passed on unchanged. Both writes are acknowledged. Failure: `ZV_KTR_ERROR`; a read
+ * may write the variable also when it fails.
+ */
 ZV_KTR_API int ZV_KTR_SDK_SetUartCheckAddress(int loginId, int address);
 ZV_KTR_API int ZV_KTR_SDK_GetUartCheckAddress(int loginId, int* address);
 ZV_KTR_API int ZV_KTR_SDK_SetUartRate(int loginId, int rate);

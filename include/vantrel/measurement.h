@@ -57,7 +57,7 @@ ZV_KTR_API int ZV_KTR_SDK_saveB2(int loginId, int unused);
 ZV_KTR_API int ZV_KTR_SDK_saveCalcParm(int loginId, int unused);
 ZV_KTR_API int ZV_KTR_SDK_SaveParam(int sessionId);
 
-/* ---- Gears: each read waits for the next frame ---- */
+/* ---- Gears: each read waits for the next frame, and may write its variable also when it fails ---- */
 
 /** The gear that the detector has chosen. Failure: general. */
 ZV_KTR_API int ZV_KTR_SDK_GetDetectorGear(int sessionId, int* gear);

@@ -17,7 +17,7 @@
  */
 ZV_KTR_API int ZV_KTR_SDK_SetPalette(int sessionId, int palette, int unused);
 
-/** The bytes that `ZV_KTR_SDK_GetPaletteData` writes: 9216. Failure: general. */
+/** The bytes that `ZV_KTR_SDK_GetPaletteData` writes: 9216. Failure: general; the variable may be written also then. */
 ZV_KTR_API int ZV_KTR_SDK_GetPaletteDataSize(int sessionId, int* size);
 
 /**
@@ -42,7 +42,7 @@ enum {
 
 /**
  * The `ZV_KTR_LIGHT_...` mode. With video, a camera that has an adjust-light command is sent it with the value 0,
- * whatever the mode. Failure: general.
+ * whatever the mode. Failure: general; a read may write the variable also then.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetAdjustLightMode(int sessionId, int mode);
 ZV_KTR_API int ZV_KTR_SDK_GetAdjustLightMode(int sessionId, int* mode);

@@ -53,8 +53,17 @@ int limitedSide(const char* szName, int nSide) {
 
 bool CmdSenderHSKT17A384x288::receiveAnswer(NetTcpSocket2& socket, const FrameBytes& frame) {
     logPlain("FPGA send [%s] ", bytesToHexList(frame).c_str());
+    // The answer may come in pieces: what arrives within the wait counts together.
     uint8_t aAnswer[kMaxAnswerSize];
-    const int nReceived = socket.receive(aAnswer, kAnswerLimit);
+    const Clock::time_point end = Clock::now() + kAnswerLimit;
+    int nReceived = 0;
+    for (Clock::time_point now = Clock::now(); nReceived < kMinAnswerSize && now < end; now = Clock::now()) {
+        const int nRead = socket.receive(std::span(aAnswer).subspan(static_cast<size_t>(nReceived)), end - now);
+        if (nRead < 0) {
+            break;
+        }
+        nReceived += nRead;
+    }
     if (nReceived > 0) {
         logPlain("FPGA recv [%s] ", bytesToHexList({aAnswer, static_cast<size_t>(nReceived)}).c_str());
     } else {

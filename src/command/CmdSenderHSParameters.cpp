@@ -73,6 +73,12 @@ CameraKey cameraKeyOf(std::string_view name) {
     return {name, name};
 }
 
+/** A camera may end its text with a line end, which is no part of it. */
+std::string withoutLineEnd(std::string strText) {
+    strText.erase(strText.find_last_not_of("\r\n") + 1);
+    return strText;
+}
+
 std::string scaledText(float fValue) {
     return std::to_string(truncateToInt(fValue));
 }
@@ -91,24 +97,34 @@ std::string parameterWriteRequest(const ParamMap& params) {
     return (bAlarm ? "ir_set_temp_alarm=" : "ir_set_calc_param=") + strPairs;
 }
 
-/** Whether the record named any of the values. Those that it leaves out stay as the record before it had them. */
-bool readRangeRecord(std::string_view record, RangeInfo& range, int& nGear) {
+enum class RangeRecord { Empty, Named, Unreadable };
+
+/** Values that the record leaves out stay as the record before it had them. */
+RangeRecord readRangeRecord(std::string_view record, RangeInfo& range, int& nGear) {
     bool bNamed = false;
     for (const auto& [key, value] : readPairList(record)) {
+        bool bReadable = true;
+        const auto store = [&](auto number, auto& field, auto fScale) {
+            bReadable = number.has_value();
+            field = number ? *number / fScale : field;
+        };
         if (key == "gear") {
-            nGear = stringToInt(value);
+            store(replyInt(value), nGear, 1);
         } else if (key == "measurerange") {
-            range.nRangeIndex = stringToInt(value);
+            store(replyInt(value), range.nRangeIndex, 1);
         } else if (key == "mintemp") {
-            range.fMinTemp = stringToFloat(value) / kTenthsPerDegree;
+            store(replyFloat(value), range.fMinTemp, kTenthsPerDegree);
         } else if (key == "maxtemp") {
-            range.fMaxTemp = stringToFloat(value) / kTenthsPerDegree;
+            store(replyFloat(value), range.fMaxTemp, kTenthsPerDegree);
         } else {
             continue;
         }
+        if (!bReadable) {
+            return RangeRecord::Unreadable;
+        }
         bNamed = true;
     }
-    return bNamed;
+    return bNamed ? RangeRecord::Named : RangeRecord::Empty;
 }
 
 /** The camera reports a range once for each of its gears; the first report counts. */
@@ -133,7 +149,7 @@ CmdResult readNumber(const std::string& strIpAddr, const char* szRequest, int& n
         return CmdResult::Failed;
     }
     logPlain("%s recv [%s]", szRequest, reply->c_str());
-    const std::optional<int> number = leadingNumber(*reply);
+    const std::optional<int> number = replyInt(*reply);
     nValue = number.value_or(nValue);
     return doneIf(number.has_value());
 }
@@ -156,7 +172,7 @@ CmdResult CmdSenderHS::getARMVersionFull(const std::string& strIpAddr, std::stri
         return CmdResult::Failed;
     }
     logPlain("Recv armversion is \"%s\"", reply->c_str());
-    strVersion = reply->substr(0, kMaxIdentityLength);
+    strVersion = withoutLineEnd(reply->substr(0, kMaxIdentityLength));
     return CmdResult::Done;
 }
 
@@ -186,13 +202,13 @@ CmdResult CmdSenderHS::getARMVersion(const std::string& strIpAddr, std::string& 
 }
 
 CmdResult CmdSenderHS::getDeviceSerialNumber(const std::string& strIpAddr, std::string& strSerial) {
-    Exchange exchange;
-    std::optional<std::string> reply;
-    if (text_protocol::sendRequest(exchange, strIpAddr, "ir_get_mac_addr")) {
-        reply = replyText(exchange.receiveFirstChunk(), kMaxIdentityLength);
+    // The camera may write its answer in several pieces, so the whole reply is collected.
+    const std::optional<std::string> reply = text_protocol::exchangeText(strIpAddr, "ir_get_mac_addr");
+    if (!reply) {
+        return CmdResult::Failed;
     }
-    strSerial = reply.value_or("");
-    return doneIf(reply.has_value());
+    strSerial = withoutLineEnd(reply->substr(0, kMaxIdentityLength));
+    return CmdResult::Done;
 }
 
 CmdResult CmdSenderHS::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& info, const StopSignal* pStop) {
@@ -262,16 +278,22 @@ CmdResult CmdSenderHS::getCurseInfo(const std::string& strIpAddr, DeviceCfg& cfg
     }
     logPlain("get_curse_info=[%s]", reply->c_str());
 
-    cfg = {};
+    DeviceCfg found;
     RangeInfo range;
     int nGear = 0;
     for (const std::string& strRecord : splitString(*reply, "$")) {
-        if (readRangeRecord(strRecord, range, nGear)) {
-            cfg.rangeGearVect.push_back({range.nRangeIndex, nGear});
-            cfg.rangeInfoVect.push_back(range);
+        const RangeRecord record = readRangeRecord(strRecord, range, nGear);
+        if (record == RangeRecord::Unreadable) {
+            logError("A measure range holds a value that is no number");
+            return CmdResult::Failed;
+        }
+        if (record == RangeRecord::Named) {
+            found.rangeGearVect.push_back({range.nRangeIndex, nGear});
+            found.rangeInfoVect.push_back(range);
         }
     }
-    keepOneEntryPerRange(cfg.rangeInfoVect);
+    keepOneEntryPerRange(found.rangeInfoVect);
+    cfg = std::move(found);
     return CmdResult::Done;
 }
 

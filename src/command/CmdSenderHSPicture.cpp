@@ -95,7 +95,8 @@ CmdResult CmdSenderHS::enableDigitalTempWithCursor(const std::string& strIpAddr,
 
 CmdResult CmdSenderHS::addStringToStream(int x, int y, const std::string& strText, int nPicWidth, int nPicHeight,
                                          const std::string& strIpAddr) {
-    if (checkedOverlayBytes(x, y, strText, nPicWidth, nPicHeight).empty()) {
+    // The camera gets the list as it stands, so anything but a list could change the request or be misread.
+    if (!isOverlayList(strText) || checkedOverlayBytes(x, y, strText, nPicWidth, nPicHeight).empty()) {
         return CmdResult::Failed;
     }
     // The camera takes even positions only.
@@ -114,7 +115,7 @@ CmdResult CmdSenderHS::getAddStringInfo(const std::string& strIpAddr, AddStringI
 
     const std::vector<ReplyPair> vecPairs = readPairList(*reply);
     AddStringInfo found{};
-    size_t nMatches = storeNumbers(vecPairs, kOverlayNumberKeys, found);
+    size_t nMatches = storeNumbers(vecPairs, kOverlayNumberKeys, found).value_or(0);
     for (const ReplyPair& pair : vecPairs) {
         if (pair.key == "osd_string") {
             storeOverlayText(pair.value, found);

@@ -1,5 +1,7 @@
 // Version, serial number, port and calibration over HTTP.
 
+#include <algorithm>
+
 #include "command/CmdSender.h"
 #include "command/Replies.h"
 #include "command/WireText.h"
@@ -24,26 +26,31 @@ void logMissing(const char* szMissing, const char* szSubject) {
     logError("Has not find %s when req %s", szMissing, szSubject);
 }
 
-/** All that follows the reply's first '=', provided that the keyword stands before it. The subjects are for the log. */
+/**
+ * All that follows the first '=' of the reply's body, provided that the keyword stands before it. Headers may hold
+ * an '=' or even the keyword. The subjects are for the log.
+ */
 std::optional<std::string> textAfterKeyword(const std::string& strReply, const char* szKeyword, const char* szSubject,
                                             const char* szSubjectOfKeyword) {
-    const size_t nSign = strReply.find('=');
+    const std::string_view body = httpBody(strReply);
+    const size_t nSign = body.find('=');
     if (nSign == std::string::npos) {
         logMissing("=", szSubject);
         return std::nullopt;
     }
-    if (!std::string_view(strReply).substr(0, nSign).ends_with(szKeyword)) {
+    if (!body.substr(0, nSign).ends_with(szKeyword)) {
         logMissing(szKeyword, szSubjectOfKeyword);
         return std::nullopt;
     }
-    return strReply.substr(nSign + 1);
+    return std::string(body.substr(nSign + 1));
 }
 
+/** At most `nLength` characters, and none of the line end. */
 CmdResult readFixedLengthValue(const std::string& strReply, const char* szKeyword, const char* szSubject,
                                size_t nLength, std::string& strValue) {
     const std::optional<std::string> rest = textAfterKeyword(strReply, szKeyword, szSubject, szSubject);
     if (rest) {
-        strValue = rest->substr(0, nLength);
+        strValue = rest->substr(0, std::min(nLength, rest->find_first_of("\r\n")));
     }
     return doneIf(rest.has_value());
 }
@@ -78,7 +85,6 @@ CmdResult CmdSender::getARMVersion(const std::string& strIpAddr, std::string& st
 }
 
 CmdResult CmdSender::getDeviceSerialNumber(const std::string& strIpAddr, std::string& strSerial) {
-    strSerial.clear();
     const std::optional<std::string> reply =
         readHttpText(strIpAddr, "ir_get_mac_addr=1", "getDeviceSerialNumber",
                      "Get device serial number fail in CmdSender::getDeviceSerialNumber");
@@ -99,7 +105,7 @@ CmdResult CmdSender::getCmdPort(const std::string& strIpAddr, int& nPort) {
         return CmdResult::Failed;
     }
     const size_t nLineEnd = rest->find('\n');
-    const std::optional<int> port = leadingNumber(rest->substr(0, nLineEnd));
+    const std::optional<int> port = replyInt(rest->substr(0, nLineEnd));
     if (nLineEnd == std::string::npos || !port) {
         logMissing(kKeyword, kSubject);
         return CmdResult::Failed;
@@ -140,10 +146,10 @@ CmdResult CmdSender::getCalcParam(const std::string& strIpAddr, ParamMap& params
     std::string_view value;
     for (const ReplyPair& pair : readPairsAfterPreamble(*reply)) {
         if (pair.key == strKey) {
-            value = pair.value;
+            value = firstValue(pair.value);
         }
     }
-    if (!leadingNumber(value)) {
+    if (!replyFloat(value)) {
         logMissing(strKey.c_str(), "calc param");
         return CmdResult::Failed;
     }

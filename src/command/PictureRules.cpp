@@ -23,10 +23,12 @@ void AnalyserRequest::log(const std::string& strIpAddr) const {
              nHeight, nType, nPicWidth, nPicHeight, strIpAddr.c_str());
 }
 
+bool isOverlayList(std::string_view text) {
+    return text.find_first_not_of("0123456789,-+ ") == std::string_view::npos;
+}
+
 std::vector<uint8_t> checkedOverlayBytes(int x, int y, std::string_view text, int nPicWidth, int nPicHeight) {
-    // The newer families get the list as it stands, so it must be nothing but a list.
-    const bool bIsList = text.find_first_not_of("0123456789,-") == std::string_view::npos;
-    if (!bIsList || !isInPicture(x, y, nPicWidth, nPicHeight)) {
+    if (!isInPicture(x, y, nPicWidth, nPicHeight)) {
         return {};
     }
     std::vector<uint8_t> vecBytes = decListToBytes(text);

@@ -23,5 +23,10 @@ struct AnalyserRequest {
 
 constexpr size_t kBytesPerOverlayCharacter = 2;
 
-/** The bytes of an overlay text given as "65,0,66,0"; none when the position, the list or its length is refused. */
+/**
+ * The bytes of an overlay text given as "65,0,66,0", read as `decListToBytes` reads them; none when the position or
+ * the number of characters is refused.
+ */
 std::vector<uint8_t> checkedOverlayBytes(int x, int y, std::string_view text, int nPicWidth, int nPicHeight);
+/** Whether the text holds nothing but the numbers, signs, commas and blanks of such a list. */
+bool isOverlayList(std::string_view text);

@@ -1,6 +1,9 @@
 #include "command/Replies.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "runtime/Log.h"
 
@@ -26,12 +29,44 @@ constexpr CalibrationKey kSharedKeys[] = {
     {"currentGear", &CalcParmInfo::currentGear},
 };
 
+/** Read in the same way whatever locale the application has chosen. */
+std::optional<double> replyNumber(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t nStart = text.find_first_not_of(kSpace);
+    if (nStart == kNowhere) {
+        return std::nullopt;
+    }
+    text = text.substr(nStart, text.find_last_not_of(kSpace) + 1 - nStart);
+    if (text.starts_with('+') && text.size() > 1 && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    double fValue = 0;
+    const auto [pEnd, error] = std::from_chars(text.data(), text.data() + text.size(), fValue);
+    if (error != std::errc() || pEnd != text.data() + text.size() || !std::isfinite(fValue)) {
+        return std::nullopt;
+    }
+    return fValue;
+}
+
 ReplyPair splitPair(std::string_view piece, std::string_view valueWithoutSign) {
     const size_t nSign = piece.find('=');
     return {piece.substr(0, nSign), nSign == kNowhere ? valueWithoutSign : piece.substr(nSign + 1)};
 }
 
 }  // namespace
+
+std::string_view httpBody(std::string_view reply) {
+    if (!reply.starts_with("HTTP/")) {
+        return reply;
+    }
+    // Some servers end their lines with a bare line feed.
+    for (const std::string_view end : {"\r\n\r\n", "\n\n"}) {
+        if (const size_t nEnd = reply.find(end); nEnd != kNowhere) {
+            return reply.substr(nEnd + end.size());
+        }
+    }
+    return {};
+}
 
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength) {
     if (reply) {
@@ -40,10 +75,24 @@ std::optional<std::string> replyText(std::optional<std::string> reply, size_t nM
     return reply;
 }
 
-std::optional<int> leadingNumber(std::string_view text) {
-    bool bOk = false;
-    const int nValue = stringToInt(text, &bOk);
-    return bOk ? std::optional(nValue) : std::nullopt;
+std::optional<int> replyInt(std::string_view text) {
+    const std::optional<double> number = replyNumber(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    const double fWhole = std::trunc(*number);
+    if (fWhole < std::numeric_limits<int>::lowest() || fWhole > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(fWhole);
+}
+
+std::optional<float> replyFloat(std::string_view text) {
+    const std::optional<double> number = replyNumber(text);
+    if (!number || std::abs(*number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*number);
 }
 
 std::vector<ReplyPair> readPairList(std::string_view text) {
@@ -78,9 +127,11 @@ bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKe
     for (const CalibrationKeys keys : familyKeys) {
         vecKeys.insert(vecKeys.end(), keys.begin(), keys.end());
     }
-    if (storeNumbers(readPairsAfterPreamble(reply), vecKeys, info) == 0) {
+    const std::optional<size_t> nMatches = storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
+    if (!nMatches) {
+        logError("The calibration reply holds a value that is no number");
+    } else if (*nMatches == 0) {
         logError("The calibration reply names no known key");
-        return false;
     }
-    return true;
+    return nMatches.value_or(0) > 0;
 }

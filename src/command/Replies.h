@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Text.h"
 #include "vantrel/expert_frame.h"
 
 struct ReplyPair {
@@ -44,11 +43,19 @@ inline constexpr CalibrationKey kKeysOfTextProtocol[] = {
     {"recvBackFlag", &CalcParmInfo::bg_temp_flag},
 };
 
+/** What follows the headers of an HTTP reply. A reply without a status line is all body. */
+std::string_view httpBody(std::string_view reply);
+
 /** The reply, if there is one, up to its first NUL and at most `nMaxLength` characters long. */
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
 
-/** The number that the text begins with. A text without one must not pass for 0. */
-std::optional<int> leadingNumber(std::string_view text);
+/**
+ * The number that a value of a reply holds. Blanks and line ends around it are allowed, but nothing else: a value that
+ * is empty, holds more than the number, is not finite or does not fit the type is no number. An integer loses the
+ * fraction of a decimal value.
+ */
+std::optional<int> replyInt(std::string_view text);
+std::optional<float> replyFloat(std::string_view text);
 
 /** "a=1&b=2", split at every '&'. A piece without '=' is both key and value. */
 std::vector<ReplyPair> readPairList(std::string_view text);
@@ -59,18 +66,33 @@ std::vector<ReplyPair> readPairList(std::string_view text);
  */
 std::vector<ReplyPair> readPairsAfterPreamble(std::string_view reply);
 
-/** Fills the fields that the pairs name, the later pair winning, and returns the number of pairs used. */
+/** A value of `readPairsAfterPreamble` without the pairs that follow it. */
+inline std::string_view firstValue(std::string_view value) {
+    return value.substr(0, value.find('&'));
+}
+
+/**
+ * Fills the fields that the pairs name, the later pair winning, and returns the number of pairs used. Nothing when
+ * the value of one of them is no number; the record is then as it was.
+ */
 template <class Keys, class Record>
-size_t storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
+std::optional<size_t> storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
+    Record found = record;
     size_t nMatches = 0;
     for (const ReplyPair& pair : pairs) {
         for (const NumberKey<Record>& known : keys) {
-            if (pair.key == known.key) {
-                record.*known.pField = stringToInt(pair.value);
-                ++nMatches;
+            if (pair.key != known.key) {
+                continue;
             }
+            const std::optional<int> number = replyInt(firstValue(pair.value));
+            if (!number) {
+                return std::nullopt;
+            }
+            found.*known.pField = *number;
+            ++nMatches;
         }
     }
+    record = found;
     return nMatches;
 }
 

@@ -83,10 +83,10 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
 }
 
 void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
-    const bool bInTime = m_callers.complete(answer.nMsgId, answer.outcome().nResult == mu::kResultSuccess, [&] {
-        if (route.fnCopyOut != nullptr) {
-            route.fnCopyOut(answer);
-        }
+    const bool bSuccess = answer.outcome().nResult == mu::kResultSuccess;
+    const bool bInTime = m_callers.complete(answer.nMsgId, bSuccess, [&] {
+        const bool bCopies = route.fnCopyOut != nullptr && (bSuccess || route.bCopyOnFailure);
+        return !bCopies || route.fnCopyOut(answer);
     });
     if (bInTime) {
         logCmdRtnEvent(route.szName != nullptr ? route.szName : formatString("nType=%d", answer.nMsgType));

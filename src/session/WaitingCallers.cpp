@@ -31,16 +31,14 @@ bool WaitingCallers::isAwaited(int nMsgId) const {
     return find(nMsgId) != nullptr;
 }
 
-bool WaitingCallers::complete(int nMsgId, bool bSuccess, const std::function<void()>& fnCopyOut) {
+bool WaitingCallers::complete(int nMsgId, bool bSuccess, const std::function<bool()>& fnCopyOut) {
     const std::lock_guard lock(m_mtxWait);
     Caller* pCaller = find(nMsgId);
     if (pCaller == nullptr) {
         return false;
     }
-    if (fnCopyOut) {
-        fnCopyOut();
-    }
-    wake(*pCaller, bSuccess ? Answer::Success : Answer::Failure);
+    const bool bHandedOn = !fnCopyOut || fnCopyOut();
+    wake(*pCaller, bSuccess && bHandedOn ? Answer::Success : Answer::Failure);
     return true;
 }
 

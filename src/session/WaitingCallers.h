@@ -43,8 +43,11 @@ public:
 
     bool isAwaited(int nMsgId) const;
 
-    /** If the request's caller still waits, runs `fnCopyOut`, wakes the caller and returns true. */
-    bool complete(int nMsgId, bool bSuccess, const std::function<void()>& fnCopyOut = {});
+    /**
+     * If the request's caller still waits, runs `fnCopyOut`, wakes the caller and returns true. The caller learns of
+     * a success only when `fnCopyOut`, if given, returns true.
+     */
+    bool complete(int nMsgId, bool bSuccess, const std::function<bool()>& fnCopyOut = {});
 
 private:
     Caller* find(int nMsgId) const;

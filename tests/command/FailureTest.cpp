@@ -72,6 +72,13 @@ TEST_F(SenderFailure, NoOperationIsDoneWithoutACamera) {
     expectEverySenderToFail("192.0.2.1");  // no route, so that even a datagram fails
     EXPECT_EQ(support::descriptorCount(), nDescriptors);
 
+    std::string aTexts[4] = {"kept", "kept", "kept", "kept"};
+    EXPECT_EQ(CmdSender().getDeviceSerialNumber("192.0.2.1", aTexts[0]), Failed);
+    EXPECT_EQ(CmdSenderHS().getDeviceSerialNumber("192.0.2.1", aTexts[1]), Failed);
+    EXPECT_EQ(CmdSender().getARMVersion("192.0.2.1", aTexts[2]), Failed);
+    EXPECT_EQ(CmdSenderHS().getARMVersion("192.0.2.1", aTexts[3]), Failed);
+    EXPECT_THAT(aTexts, testing::Each(std::string("kept")));
+
     for (const char* szLine :
          {"ERROR! Connect to 192.0.2.1 failed in CmdSenderJX::SendNetWorkCmd",
           "ERROR! Connect to 192.0.2.1 failed in CmdSenderHS::getAllCalcParm",
@@ -210,6 +217,42 @@ TEST_F(SenderFailure, AReplyWithoutWhatWasAskedDoesNotPassForZeros) {
     EXPECT_EQ(nValue, 0);
 }
 
+TEST_F(SenderFailure, AValueThatIsNoNumberFailsTheReadAndChangesNothing) {
+    DeviceCfg cfg{{{1, 2.0F, 3.0F}}, {{1, 0}}};
+    AddStringInfo overlay{7, 8, 9, "A", 1};
+    int nValue = 7;
+    ParamMap params{{"parmName", "recvB2"}};
+    const std::pair<const char*, std::function<CmdResult()>> aNewer[] = {
+        {"gear=0&measurerange=1&mintemp=-200&maxtemp=1500$gear=1&measurerange=x&mintemp=0&maxtemp=1",
+         [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
+        {"gear=0&measurerange=1&mintemp=nan&maxtemp=1500", [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
+        {"osd_status=1&osd_x=2x&osd_y=4&osd_string=65,0",
+         [&] { return CmdSenderHS().getAddStringInfo(m_strIp, overlay); }},
+        {"96 00", [&] { return CmdSenderHS().getUartRate(m_strIp, nValue); }},
+        {"3000000000", [&] { return CmdSenderHS().getUartRate(m_strIp, nValue); }},
+    };
+    startCamera(ZV_KTR_DEVICE_NET_HS);
+    for (const auto& [szReply, fnRead] : aNewer) {
+        answerWith(szReply);
+        EXPECT_EQ(fnRead(), Failed) << szReply;
+    }
+    const std::pair<const char*, std::function<CmdResult()>> aOlder[] = {
+        {"gethttpport=80x\r\n", [&] { return CmdSender().getCmdPort(m_strIp, nValue); }},
+        {"HTTP/1.1 200 OK ir_get_recvB2=inf&", [&] { return CmdSender().getCalcParam(m_strIp, params); }},
+        {"HTTP/1.1 200 OK ir_get_recvB2=&", [&] { return CmdSender().getCalcParam(m_strIp, params); }},
+    };
+    startCamera(ZV_KTR_DEVICE_JX2);
+    for (const auto& [szReply, fnRead] : aOlder) {
+        answerWith(szReply);
+        EXPECT_EQ(fnRead(), Failed) << szReply;
+    }
+    EXPECT_THAT(cfg.rangeInfoVect, testing::ElementsAre(testing::FieldsAre(1, 2.0F, 3.0F)));
+    EXPECT_THAT(cfg.rangeGearVect, testing::ElementsAre(testing::FieldsAre(1, 0)));
+    EXPECT_THAT(overlay, testing::FieldsAre(7, 8, 9, testing::_, 1));
+    EXPECT_EQ(nValue, 7);
+    EXPECT_FALSE(params.contains("parmValue"));
+}
+
 TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {
     startCamera(ZV_KTR_DEVICE_NET_HS);
     Reply reply = Reply::inPieces(2, std::chrono::seconds(20));
@@ -218,6 +261,55 @@ TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {
     int nRate = 0;
     EXPECT_EQ(CmdSenderHS().getUartRate(m_strIp, nRate), Done);
     EXPECT_EQ(nRate, 96);
+}
+
+TEST_F(SenderFailure, AReplySplitIntoPiecesIsReadWhole) {
+    using std::chrono::milliseconds;
+    struct Case {
+        int nType;
+        Channel channel;
+        Reply reply;
+        std::function<CmdResult(std::string&)> fnRead;
+        std::string strExpected;
+    };
+    const auto kt17aAnalyser = [this](std::string&) {
+        return CmdSenderHSKT17A384x288().addRectAnalyser(10, 20, 100, 50, 2, 384, 288, m_strIp);
+    };
+    const Case aCases[] = {
+        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(4, milliseconds(1)),
+         [this](std::string& strOut) { return CmdSenderHS().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
+        {ZV_KTR_DEVICE_JX2, Channel::Http, Reply::inPieces(30, milliseconds(1)),
+         [this](std::string& strOut) { return CmdSender().getDeviceSerialNumber(m_strIp, strOut); }, "02007F000002"},
+        {ZV_KTR_DEVICE_NET_HS, Channel::Text, Reply::inPieces(100, milliseconds(5)),
+         [this](std::string& strOut) {
+             CalcParmInfo info{};
+             const CmdResult result = CmdSenderHS().getAllCalcParm(m_strIp, info);
+             strOut = std::to_string(info.recvEmiss) + " " + std::to_string(info.recvDistance);
+             return result;
+         },
+         "100 20"},
+        // Its answers have six bytes.
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(3, milliseconds(1)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(3, milliseconds(5)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames, Reply::inPieces(1, milliseconds(30)), kt17aAnalyser, ""},
+        {ZV_KTR_DEVICE_KT17A_384X288, Channel::Frames,
+         [] {
+             Reply reply = Reply::canned(std::string("\x55\xAA\x01\x00\x01\xF0\x55\xAA\x01\x00\x01\xF0", 12));
+             reply.nPieceSize = 3;
+             reply.pieceGap = milliseconds(1);
+             return reply;
+         }(),
+         kt17aAnalyser, ""},
+    };
+    for (const Case& row : aCases) {
+        SCOPED_TRACE(testing::Message() << "type " << row.nType << ", pieces of " << row.reply.nPieceSize << " "
+                                        << row.reply.pieceGap.count() << " ms apart");
+        startCamera(row.nType);
+        m_camera->misbehave(row.channel, row.reply);
+        std::string strRead;
+        EXPECT_EQ(row.fnRead(strRead), Done);
+        EXPECT_EQ(strRead, row.strExpected);
+    }
 }
 
 TEST_F(SenderFailure, AStopEndsTheCalibrationReadWhereverItWaits) {

@@ -143,11 +143,24 @@ TEST_F(HttpSender, ReadsSingleValuesAfterTheirKeyword) {
     EXPECT_EQ(m_sender.getDeviceSerialNumber(m_strIp, m_strText), Done);
     EXPECT_EQ(m_strText, "AB");
 
+    // Only the body holds the value, and its line end is not part of it.
+    answerWith(
+        "HTTP/1.1 200 OK\r\nX-Echo: softwareversion=FROM_A_HEADER_LINE\r\nContent-Length: 30\r\n\r\n"
+        "softwareversion=KT-12 V1.2.3\r\n");
+    EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Done);
+    EXPECT_EQ(m_strText, "V1.2.3");
+    answerWith("HTTP/1.1 200 OK\r\nKeep-Alive: timeout=5\r\n\r\nir_get_mac_addr=02007F\r\n");
+    EXPECT_EQ(m_sender.getDeviceSerialNumber(m_strIp, m_strText), Done);
+    EXPECT_EQ(m_strText, "02007F");
+    answerWith("HTTP/1.1 200 OK\r\nX-Echo: softwareversion=FROM_A_HEADER_LINE\r\n\r\n");
+    EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Failed);
+    EXPECT_EQ(m_strText, "02007F");
+
     for (const char* szReply : {"", "a=1", "softwareversion=ABCDE"}) {
         answerWith(szReply);
         EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Failed) << szReply;
     }
-    EXPECT_EQ(countInLog("Has not find = when req arm version"), 1);
+    EXPECT_EQ(countInLog("Has not find = when req arm version"), 2);
     EXPECT_EQ(countInLog("Has not find softwareversion when req arm version"), 1);
 
     answerWith("gethttpport=81");  // may have been cut short
@@ -204,6 +217,10 @@ TEST_F(HttpSender, SendsOverlayTextWithTheBytesOfEachCharacterSwapped) {
 
     EXPECT_EQ(m_sender.addStringToStream(10, 20, "65,0,214,208,67", 384, 288, m_strIp), Done);
     expectRequests({"ir_set_osd=10.20.2.0.65.208.214."});
+    // Only the numbers go on the wire, so nothing else in the text can change the request.
+    EXPECT_EQ(m_sender.addStringToStream(10, 20, "65, 0, 66, 0", 384, 288, m_strIp), Done);
+    EXPECT_EQ(m_sender.addStringToStream(10, 20, " 65 ,\t0,+66,0 HTTP/1.1\r\n", 384, 288, m_strIp), Done);
+    expectRequests({"ir_set_osd=10.20.2.0.65.0.66.", "ir_set_osd=10.20.2.0.65.0.66."});
     EXPECT_EQ(m_sender.addStringToStream(0, 0, strTooLong.substr(2), 384, 288, m_strIp), Done);
 }
 

@@ -30,6 +30,12 @@ TEST_F(TextSender, ReadsVersionAndSerialNumber) {
     EXPECT_EQ(m_strText, std::string(199, 'v'));
     EXPECT_EQ(m_sender.getVersionHead(m_strIp, m_strText), Failed);
     EXPECT_EQ(countInLog("Has not find   when req arm version"), 1);
+
+    answerWith("KT11A V2.3.6\r\n");
+    EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Done);
+    EXPECT_EQ(m_strText, "V2.3.6");
+    EXPECT_EQ(m_sender.getDeviceSerialNumber(m_strIp, m_strText), Done);
+    EXPECT_EQ(m_strText, "KT11A V2.3.6");
 }
 
 TEST_F(TextSender, EachFamilyStoresItsOwnCalibrationKeys) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "system/SystemTest.h"
@@ -459,6 +460,71 @@ TEST_F(Control, ReadsFromFramesFailWhenTheCameraIsDead) {
     EXPECT_EQ(ZV_KTR_SDK_SetGearKf(rig.nSessionId, 1), -1);
     EXPECT_EQ(ZV_KTR_SDK_GetDeviceVersion(rig.nLoginId, out.szText, 0), 16);
     EXPECT_EQ(ZV_KTR_SDK_GetDeviceInfo(rig.nLoginId, &out.device, 0), 1);
+}
+
+TEST_F(Control, AFailedReadLeavesTheCallersVariablesAsTheyWere) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_NET_640X480_VELMO_HS);
+    rig.camera.stop();
+    int nState = -7;
+    char szSerial[ZV_KTR_TEXT_SIZE] = "kept";
+    char szVersion[ZV_KTR_TEXT_SIZE] = "kept";
+    AddStringInfo overlay{3, 4, 5, "kept", 4};
+    const AddStringInfo before = overlay;
+    EXPECT_EQ(ZV_KTR_SDK_GetDeviceAlarmState(rig.nSessionId, &nState), ZV_KTR_ERROR_REQUEST);
+    EXPECT_EQ(ZV_KTR_SDK_GetDeviceSerialNumber(rig.nLoginId, szSerial, 0), ZV_KTR_ERROR_GET_SERIAL_NUMBER);
+    EXPECT_EQ(ZV_KTR_SDK_GetArmVersion(rig.nLoginId, szVersion, 0), ZV_KTR_ERROR_GET_VERSION);
+    EXPECT_EQ(ZV_KTR_SDK_GetAddStringInfo(rig.nLoginId, &overlay), ZV_KTR_ERROR);
+    EXPECT_EQ(nState, -7);
+    EXPECT_STREQ(szSerial, "kept");
+    EXPECT_STREQ(szVersion, "kept");
+    EXPECT_EQ(std::memcmp(&overlay, &before, sizeof overlay), 0);
+}
+
+TEST_F(Control, AValueThatIsNoNumberFailsItsReadAndChangesNothing) {
+    using sim::Reply;
+    struct Read {
+        int nResult;
+        float fEmiss = -7;
+        float fDistance = -7;
+        int nHumidity = -7;
+    };
+    Rig& older = streaming(kOlder);
+    const auto readCalibration = [&](const std::string& strPairs) {
+        older.camera.behave();
+        older.camera.misbehave(
+            sim::Channel::Http,
+            Reply::canned("HTTP/1.1 200 OK\r\n\r\nOK " + strPairs + "&\n").whenContains("ir_get_calc_param"));
+        Read read{};
+        read.nResult = ZV_KTR_SDK_getEmiss(older.nLoginId, &read.fEmiss, 0) |
+                       ZV_KTR_SDK_getDistance(older.nLoginId, &read.fDistance, 0) |
+                       ZV_KTR_SDK_getHumidity(older.nLoginId, &read.nHumidity, 0);
+        return std::tuple(read.nResult, read.fEmiss, read.fDistance, read.nHumidity);
+    };
+    EXPECT_EQ(readCalibration("recvEmiss=95&recvDistance=20&recvHumidity=60"), std::tuple(0, 0.95F, 2.0F, 60));
+    for (const char* szPairs :
+         {"recvEmiss=junk&recvDistance=20&recvHumidity=60", "recvEmiss=95&recvDistance=&recvHumidity=60",
+          "recvEmiss=95&recvDistance=20&recvHumidity=nan", "recvEmiss=95junk&recvDistance=20&recvHumidity=60",
+          "recvEmiss=95&recvDistance=1e99&recvHumidity=60", "recvEmiss=95&recvDistance=20&recvHumidity=6 0"}) {
+        EXPECT_EQ(readCalibration(szPairs), std::tuple(ZV_KTR_ERROR, -7.0F, -7.0F, -7)) << szPairs;
+    }
+
+    Rig& newer = streaming(kNewer);
+    const auto readAlarm = [&](const std::string& strReply) {
+        newer.camera.behave();
+        newer.camera.misbehave(sim::Channel::Text, Reply::canned(strReply).whenContains("ir_get_temp_alarm"));
+        int nState = -7;
+        float fMax = -7;
+        return std::tuple(ZV_KTR_SDK_GetDeviceAlarmState(newer.nSessionId, &nState),
+                          ZV_KTR_SDK_GetDeviceAlarmMax(newer.nSessionId, &fMax), nState, fMax);
+    };
+    EXPECT_EQ(readAlarm("alarm_max_temp=40&alarm_min_temp=-5&alarm_enable=1&alarm_status=1"),
+              std::tuple(0, 0, 1, 40.0F));
+    for (const char* szReply : {"alarm_max_temp=nan&alarm_min_temp=-5&alarm_enable=1&alarm_status=1",
+                                "alarm_max_temp=40&alarm_min_temp=-5&alarm_enable=1&alarm_status=junk",
+                                "alarm_max_temp=40&alarm_min_temp=&alarm_enable=1&alarm_status=1",
+                                "alarm_max_temp=inf&alarm_min_temp=-5&alarm_enable=1&alarm_status=1"}) {
+        EXPECT_EQ(readAlarm(szReply), std::tuple(ZV_KTR_ERROR_REQUEST, ZV_KTR_ERROR, -7, -7.0F)) << szReply;
+    }
 }
 
 TEST(ControlWithoutInit, TheLibraryKnowsItsVersionAndTheFamilies) {
