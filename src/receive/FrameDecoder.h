@@ -21,7 +21,7 @@ public:
      */
     FramePack decode(ReceivedFrame&& frame, const std::optional<CalcParmInfo>& calibration);
 
-    /** The next frame is the first of a connection. */
+    /** The next frame is the first of a new start of the stream. */
     virtual void restart() {}
     /** The shuttering state of a line that came without a frame. */
     virtual int shuttering(const ParmLine& line) const { return line.bits(ParmLine::kShuttering) != 0 ? 1 : 0; }

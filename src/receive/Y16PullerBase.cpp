@@ -25,6 +25,8 @@ Y16Puller::ConnectStatusCallback Y16PullerBase::setConnectStatusCallback(Connect
 
 void Y16PullerBase::startStreamThreads() {
     enterMode(Mode::Stream);
+    // A reconnection inside the stream is no new start: the camera has kept its state.
+    m_pDecoder->restart();
     m_pFrames = makeTracked<FrameQueue>(here());
     if (m_fnConnectStatus) {
         m_pStatus = makeTracked<StatusReporter>(here(), m_fnConnectStatus);
@@ -167,12 +169,7 @@ void Y16PullerBase::onOneFrame(std::optional<ReceivedFrame> frame) {
 }
 
 void Y16PullerBase::threadFunParseData() {
-    // Each connection has its own table of curves.
-    std::shared_ptr<const CurveTable> pConnectionCurves;
     while (std::optional<ReceivedFrame> frame = m_pFrames->pop()) {
-        if (std::exchange(pConnectionCurves, frame->pCurves) != frame->pCurves) {
-            m_pDecoder->restart();
-        }
         runGuarded("the raw frame decoder", [&] { ProcessMeasureParam(std::move(*frame)); });
     }
 }

@@ -260,6 +260,54 @@ TEST_P(EachTransport, AStopEndsEveryWaitForASilentCamera) {
     EXPECT_EQ(countInLog("5000 ms") + countInLog("time out nRecvDataLen"), 0);
 }
 
+TEST(Y16Puller, Net640x480KeepsItsReferenceTemperatureWhenItReconnects) {
+    Rig rig(2, sim::Scene::Live);
+    const auto setLensTemp = [&](int nTenths) {
+        rig.camera.change([=](sim::State& state) {
+            state.mapLineBytes[0x10] = static_cast<uint8_t>(nTenths);
+            state.mapLineBytes[0x11] = static_cast<uint8_t>(nTenths >> 8);
+        });
+    };
+    const auto correction2Is = [](int nValue) {
+        return [=](const FramePack& pack) { return pack.records().parmBasicData.Correction2 == nValue; };
+    };
+    rig.camera.change([](sim::State& state) { state.mapCalibration.at("recvK4") = 1000; });
+    rig.puller.startStreamThreads();
+    // 31.0 degrees at the first frame, then 4 degrees more.
+    ASSERT_TRUE(rig.sees());
+    setLensTemp(350);
+    ASSERT_TRUE(rig.sees(correction2Is(40)));
+
+    rig.camera.setStalled(true);
+    ASSERT_TRUE(waitUntil([] { return countInLog("WARNING! No Y16data in 5000 ms.") > 0; }));
+    rig.camera.setStalled(false);
+    ASSERT_TRUE(rig.seesNewFrame());
+    EXPECT_EQ(rig.last().records().parmBasicData.Correction2, 40);
+    EXPECT_EQ(rig.requestCount(Channel::Udp, "ss"), 2);
+
+    // A shutter event and a new start of the stream take the temperature anew.
+    rig.camera.change([](sim::State& state) { state.nShuttering = 1; });
+    EXPECT_TRUE(rig.sees(correction2Is(0)));
+    rig.camera.change([](sim::State& state) { state.nShuttering = 0; });
+    setLensTemp(330);
+    EXPECT_TRUE(rig.sees(correction2Is(-20)));
+    rig.puller.stopStreamThreads();
+    rig.puller.startStreamThreads();
+    EXPECT_TRUE(rig.sees(correction2Is(0)));
+}
+
+TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
+    Rig rig(GetParam());
+    const auto [channel, strRead] =
+        rig.model.isNewer() ? std::pair{Channel::Text, "ir_get_calc_param"} : std::pair{Channel::Http, "calc_param"};
+    rig.puller.startStreamThreads();
+    for (int nFrame = 0; nFrame < 5; ++nFrame) {
+        ASSERT_TRUE(rig.sees());
+    }
+    // At the connection; a newer camera's first frame also picks the curve of its range, whose calibration it reads.
+    EXPECT_EQ(rig.requestCount(channel, strRead), rig.model.isNewer() ? 2 : 1);
+}
+
 TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
     Rig rig(1);
     rig.camera.misbehave(Channel::Http, Reply::canned("HTTP/1.1 500 Busy\r\n\r\n").times(1));
