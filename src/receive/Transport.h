@@ -39,7 +39,8 @@ constexpr Milliseconds kSilenceLimit{5000};
 /** One older family has its stream on TCP and its single frames on UDP, both at this port. */
 constexpr uint16_t kPort4960 = 4960;
 
-// Each of these is one connection, from the request to the pause that is due before the next.
+// Each of these is one connection, from the request to the pause that is due before the next. Over UDP a connection
+// whose curves were refused is followed at once by another, which is shown the refused curves.
 void receiveUdpStream(const CameraLink& link);
 void receiveHsStream(const CameraLink& link);
 void receivePort4960Stream(const CameraLink& link);

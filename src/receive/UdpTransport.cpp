@@ -15,7 +15,8 @@ constexpr std::string_view kStop = "stop\0"sv;
 constexpr std::string_view kOnce = "once\0"sv;
 
 constexpr int kReceiveBufferSize = 50 * 1024 * 1024;
-constexpr Milliseconds kPauseAfterBadCurves{100};
+/** A camera whose curves were refused is asked again after this long. */
+constexpr Milliseconds kPauseAfterBadCurves{1000};
 
 /** What may follow a single frame. At 640 x 480 the camera always sends it once, and may send it again. */
 constexpr size_t kReplyTrailer = 112;
@@ -149,31 +150,32 @@ private:
     size_t m_nLastSurplus = 0;
 };
 
-}  // namespace
-
-void receiveUdpStream(const CameraLink& link) {
+/** One connection. Returns the curves when they were refused, so that the next connection can compare. */
+std::shared_ptr<const CurveTable> connectUdp(const CameraLink& link, std::shared_ptr<const CurveTable> pKnownCurves) {
     // The camera may still be streaming to an earlier socket.
     sendStop(link);
     link.host.beginConnection();
     if (link.stop.isSet()) {
-        return;
+        return nullptr;
     }
     const WireFormat format = udpFormat(link.nWidth, link.nHeight);
-    StreamParser parser(format, [&link](ReceivedFrame&& frame) { link.host.onStreamFrame(std::move(frame)); });
+    StreamParser parser(
+        format, [&link](ReceivedFrame&& frame) { link.host.onStreamFrame(std::move(frame)); }, std::move(pKnownCurves));
     NetUdpSocket socket(link.strIp, kUdpPort, &link.stop);
     enlargeReceiveBuffer(socket, format);
     logPlain("Send ss in Y16PullerJX2");
     socket.send(asBytes(kStart));
+    const Clock::time_point asked = Clock::now();
 
-    const Clock::time_point curveDeadline = Clock::now() + kSilenceLimit;
+    const Clock::time_point curveDeadline = asked + kSilenceLimit;
     while (!parser.hasCurves()) {
         if (parser.isRefused()) {
             logError("Invalid curve!!! Resend \"ss\" command");
-            link.stop.sleepFor(kPauseAfterBadCurves);
-            return;
+            link.stop.sleepFor(asked + kPauseAfterBadCurves - Clock::now());
+            return parser.curves();
         }
         if (!receiveInto(parser, socket, curveDeadline, link.stop)) {
-            return;
+            return nullptr;
         }
     }
     logPlain("Valid curve, OK.");
@@ -183,6 +185,16 @@ void receiveUdpStream(const CameraLink& link) {
         link.host.onStreamData();
     }
     sendStop(link);
+    return nullptr;
+}
+
+}  // namespace
+
+void receiveUdpStream(const CameraLink& link) {
+    std::shared_ptr<const CurveTable> pRefusedCurves;
+    do {
+        pRefusedCurves = connectUdp(link, std::move(pRefusedCurves));
+    } while (pRefusedCurves && !link.stop.isSet());
 }
 
 void serveUdpOneFrames(const CameraLink& link) {

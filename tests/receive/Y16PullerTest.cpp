@@ -7,6 +7,7 @@
 #include "command/CmdSenderHS.h"
 #include "receive/Y16PullerFamily.h"
 #include "sim/Camera.h"
+#include "sim/Wire.h"
 #include "support/Support.h"
 
 using namespace std::chrono_literals;
@@ -114,6 +115,18 @@ public:
     /** Last, so that its threads end first. */
     Y16PullerBase puller;
 };
+
+/** The times at which the camera received this request on the channel. */
+std::vector<std::chrono::system_clock::time_point> arrivals(const sim::Camera& camera, Channel channel,
+                                                            const std::string& strRequest) {
+    std::vector<std::chrono::system_clock::time_point> times;
+    for (const sim::Request& request : camera.requests()) {
+        if (request.channel == channel && request.strBytes == strRequest) {
+            times.push_back(request.arrival);
+        }
+    }
+    return times;
+}
 
 class EachPuller : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Type, EachPuller, testing::Values(0, 1, 2, 8, 4, 11, 14), testing::PrintToStringParamName());
@@ -232,13 +245,18 @@ TEST_P(EachTransport, GetsPastBadAndUnfinishedCurves) {
     shifted.nPatchAt = 3001;
     shifted.nPadTo = 150000;
     const Reply bad = rig.model.isNewer() ? Reply::badCurveHeader() : GetParam() == 1 ? Reply::fallingCurve() : cut;
-    for (const Reply& fault : {bad, shifted, GetParam() == 4 ? Reply::closedAfter(3000) : cut}) {
+    std::vector<Reply> faults = {bad, GetParam() == 4 ? Reply::closedAfter(3000) : cut};
+    // Only datagrams can lose bytes on the way.
+    if (GetParam() == 1) {
+        faults.insert(faults.begin() + 1, shifted);
+    }
+    for (const Reply& fault : faults) {
         rig.camera.misbehave(channel, fault.whenContains(strStart).times(1));
     }
     rig.puller.startStreamThreads();
     ASSERT_TRUE(rig.sees());
     rig.expectTheCamerasData(rig.last());
-    EXPECT_EQ(rig.requestCount(channel, strStart), 4);
+    EXPECT_EQ(rig.requestCount(channel, strStart), static_cast<int>(faults.size()) + 1);
     EXPECT_GT(rig.nOffline, 0);
 }
 
@@ -294,6 +312,42 @@ TEST(Y16Puller, Net640x480KeepsItsReferenceTemperatureWhenItReconnects) {
     rig.puller.stopStreamThreads();
     rig.puller.startStreamThreads();
     EXPECT_TRUE(rig.sees(correction2Is(0)));
+}
+
+TEST_P(EachTransport, StreamsFromACameraWhoseCurvesFallAndAreFollowedByOtherBytes) {
+    Rig rig(GetParam());
+    const Channel channel = rig.model.streamChannel();
+    const std::string strStart = rig.model.isNewer() ? "ir_start" : "ss";
+    // Entry 40 of the first curve lies below entry 39.
+    const size_t nBlockSize = sim::curveBlock(rig.model, rig.camera.state()).size();
+    const size_t nEntry40 = rig.model.isNewer() ? 5 + 6 + 80 : 80;
+    rig.camera.misbehave(
+        channel,
+        Reply{.strPatch = "\x01\x80"s, .nPatchAt = nEntry40, .nPadTo = nBlockSize + 100}.whenContains(strStart));
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    EXPECT_TRUE(std::ranges::equal(rig.last().samples(), rig.camera.samples()));
+    ASSERT_GT(rig.last().curve().size(), 40U);
+    EXPECT_EQ(rig.last().curve()[40], -32767);
+    // Over UDP such curves could have been shifted in transit, until the camera sends them again.
+    EXPECT_EQ(rig.requestCount(channel, strStart), GetParam() == 1 ? 2 : 1);
+}
+
+TEST(Y16Puller, AsksForRefusedCurvesAtMostOnceASecond) {
+    for (const auto& [nType, fault] : {std::pair{1, Reply::fallingCurve()}, {11, Reply::badCurveHeader()}}) {
+        Rig rig(nType);
+        const Channel channel = rig.model.streamChannel();
+        const std::string strStart = rig.model.isNewer() ? "ir_start_y16" : "ss\0"s;
+        rig.camera.misbehave(channel, fault.whenContains(strStart));
+        rig.puller.startStreamThreads();
+        ASSERT_TRUE(waitUntil([&] { return arrivals(rig.camera, channel, strStart).size() >= 4; }));
+        rig.puller.stopStreamThreads();
+        const auto times = arrivals(rig.camera, channel, strStart);
+        for (size_t nIndex = 1; nIndex < times.size(); ++nIndex) {
+            EXPECT_GE(times[nIndex] - times[nIndex - 1], 1000ms) << nType;
+        }
+        EXPECT_EQ(rig.nFrames, 0);
+    }
 }
 
 TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
