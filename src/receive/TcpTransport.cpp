@@ -145,6 +145,9 @@ void receivePort4960Stream(const CameraLink& link) {
 
 void serveHsOneFrames(const CameraLink& link) {
     while (link.host.takeRequest()) {
-        link.host.onOneFrame(fetchHsFrame(link));
+        if (std::optional<ReceivedFrame> frame = fetchHsFrame(link)) {
+            link.host.onOneFrame(std::move(*frame));
+        }
+        link.host.endOneFrame(false);
     }
 }

@@ -72,6 +72,7 @@ void Y16PullerBase::queueCommand(std::span<const uint8_t> packet, int nFlag) {
 bool Y16PullerBase::confirmDeviceType(uint8_t* pType) {
     stopThreads();
     m_nLineFormat.reset();
+    m_pDecoder->setOneFrameDone(false);
     m_oneFrameDone.reset();
     startOneFrameThreads();
     requestOneFrame();
@@ -161,9 +162,17 @@ bool Y16PullerBase::takeRequest() {
     return !m_stop.isSet();
 }
 
-void Y16PullerBase::onOneFrame(std::optional<ReceivedFrame> frame) {
-    if (frame && !ProcessMeasureParam(std::move(*frame))) {
+bool Y16PullerBase::onOneFrame(ReceivedFrame&& frame) {
+    const bool bDecoded = ProcessMeasureParam(std::move(frame));
+    if (!bDecoded) {
         logError("Invalid parmline header!");
+    }
+    return bDecoded;
+}
+
+void Y16PullerBase::endOneFrame(bool bMarkRecord) {
+    if (bMarkRecord) {
+        m_pDecoder->setOneFrameDone(true);
     }
     m_oneFrameDone.set();
 }

@@ -434,17 +434,35 @@ TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {
     }
 }
 
-TEST(Y16Puller, AsksAgainForASingleUdpFrameThatMayHaveGainedBytes) {
-    // The surplus, in how many replies, and the requests that it takes.
-    const std::array<int, 3> kCases[] = {{0, 1, 1}, {112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {500, 9, 2}};
-    for (const auto& [nSurplus, nTimes, nRequests] : kCases) {
-        Rig rig(1);
-        const Reply fault{.nPadTo = 400000, .nCutAt = 345822 + nSurplus};
-        rig.camera.misbehave(Channel::Udp, fault.times(nTimes));
+TEST(Y16Puller, DecodesASingleFrameWhateverFollowsIt) {
+    // The device type, its reply size (0: that of a newer camera's curves and frame), and the bytes that follow it.
+    const std::array<size_t, 3> kCases[] = {{1, 345822, 0},   {1, 345822, 50},   {1, 345822, 112},
+                                            {1, 345822, 500}, {1, 345822, 1472}, {1, 345822, 5000},
+                                            {2, 740430, 0},   {2, 740430, 3000}, {11, 0, 5000}};
+    for (const auto& [nType, nReplySize, nSurplus] : kCases) {
+        Rig rig(static_cast<int>(nType));
+        const size_t nSize =
+            nReplySize != 0 ? nReplySize : sim::curveBlock(rig.model, rig.camera.state()).size() + 2 * 384 * 289 + 14;
+        const Reply fault{.nPadTo = nSize + nSurplus, .nCutAt = nSize + nSurplus};
+        rig.camera.misbehave(rig.model.singleFrameChannel(), fault.whenContains("once"));
         rig.puller.startOneFrameThreads();
         rig.expectTheCamerasData(rig.fetch());
-        EXPECT_EQ(rig.requestCount(Channel::Udp, "once"), nRequests) << nSurplus;
+        EXPECT_EQ(rig.requestCount(rig.model.singleFrameChannel(), "once"), 1) << nType << " " << nSurplus;
+        EXPECT_EQ(countInLog("too long"), 0);
     }
+}
+
+TEST(Y16Puller, ASingleUdpExchangeEndsAfterAQuietGapOf200Ms) {
+    Rig rig(1);
+    // Six pieces make the reply of 345822 bytes; the seventh holds the 112 bytes that follow it.
+    rig.camera.misbehave(Channel::Udp, Reply::inPieces(57637, 150ms).whenContains("once"));
+    rig.puller.startOneFrameThreads();
+    // The exchange that gave a frame ends after it.
+    EXPECT_EQ(rig.fetch().records().measureData.bOneFrameDone, 0);
+    EXPECT_EQ(rig.fetch().records().measureData.bOneFrameDone, 1);
+    const auto times = arrivals(rig.camera, Channel::Udp, "once\0"s);
+    ASSERT_EQ(times.size(), 2U);
+    EXPECT_GE(times[1] - times[0], 900ms);
 }
 
 TEST(Y16Puller, SendsTheLatestQueuedCommandsOverUdp) {
