@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <future>
 
@@ -126,6 +130,24 @@ std::vector<std::chrono::system_clock::time_point> arrivals(const sim::Camera& c
         }
     }
     return times;
+}
+
+/** The receive buffer of this process's TCP connection to the port, as the system reports it; 0 without one. */
+int receiveBufferToPort(uint16_t nPort) {
+    for (int nFd = 3; nFd < 4096; ++nFd) {
+        int nType = 0;
+        socklen_t nLength = sizeof nType;
+        sockaddr_in peer{};
+        socklen_t nPeerLength = sizeof peer;
+        if (getsockopt(nFd, SOL_SOCKET, SO_TYPE, &nType, &nLength) == 0 && nType == SOCK_STREAM &&
+            getpeername(nFd, reinterpret_cast<sockaddr*>(&peer), &nPeerLength) == 0 && ntohs(peer.sin_port) == nPort) {
+            int nSize = 0;
+            nLength = sizeof nSize;
+            getsockopt(nFd, SOL_SOCKET, SO_RCVBUF, &nSize, &nLength);
+            return nSize;
+        }
+    }
+    return 0;
 }
 
 class EachPuller : public testing::TestWithParam<int> {};
@@ -360,6 +382,16 @@ TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
     }
     // At the connection; a newer camera's first frame also picks the curve of its range, whose calibration it reads.
     EXPECT_EQ(rig.requestCount(channel, strRead), rig.model.isNewer() ? 2 : 1);
+}
+
+TEST(Y16Puller, AsksForALargeReceiveBufferOnTcp) {
+    for (const int nType : {4, 11}) {
+        Rig rig(nType);
+        rig.puller.startStreamThreads();
+        ASSERT_TRUE(rig.sees());
+        // The system reports twice what was asked for.
+        EXPECT_EQ(receiveBufferToPort(rig.model.port(rig.model.streamChannel())), 2 * 2097152) << nType;
+    }
 }
 
 TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
