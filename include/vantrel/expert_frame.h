@@ -117,7 +117,7 @@ typedef struct RgbAndMeasureData {
     uint32_t aLineWords2[27];
     uint32_t nMotorPos;
     uint32_t aLineWords3[31];
-    uint8_t bOneFrameDone;
+    uint8_t bOneFrameDone; /**< 1 in the frames after a single-frame exchange of an older camera has ended. */
     uint8_t bTypeKnown;
     uint8_t bJX2Line;
     int32_t nFocusing;   /**< 1 while the camera focuses. */

@@ -14,6 +14,9 @@ public:
 
     NetTcpSocket2(const std::string& strHost, uint16_t nPort, const StopSignal* pStop = nullptr);
 
+    /** Returns the size granted. Before `connect`, so that the connection can use all of it. */
+    int setReceiveBufferSize(int nBytes) { return m_socket.setReceiveBufferSize(nBytes); }
+
     /** Negative when no connection was made. */
     int connect(Clock::duration limit = kDefaultLimit);
 

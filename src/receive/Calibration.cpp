@@ -60,11 +60,19 @@ bool Calibration::takeDue() {
 }
 
 void Calibration::read(Clock::duration retryAfter) {
+    std::unique_lock lock(m_mtxDue);
+    const std::optional<Clock::time_point> staleBefore = m_staleAt;
+    lock.unlock();
     CalcParmInfo record = m_record.value_or(CalcParmInfo{});
-    if (m_fnRead(record)) {
+    const bool bRead = m_fnRead(record);
+    lock.lock();
+    if (bRead) {
         m_record = record;
+        // This read answers every earlier reason to read, but not one that came up while it ran.
+        if (m_staleAt == staleBefore) {
+            m_staleAt.reset();
+        }
     } else {
-        const std::lock_guard lock(m_mtxDue);
         m_staleAt = Clock::now() + retryAfter;
     }
 }

@@ -21,8 +21,10 @@ public:
      */
     FramePack decode(ReceivedFrame&& frame, const std::optional<CalcParmInfo>& calibration);
 
-    /** The next frame is the first of a connection. */
+    /** The next frame is the first of a new start of the stream. */
     virtual void restart() {}
+    /** Whether a single-frame exchange has ended; later frames carry it in their record. */
+    void setOneFrameDone(bool bDone) { m_records.measureData.bOneFrameDone = bDone ? 1 : 0; }
     /** The shuttering state of a line that came without a frame. */
     virtual int shuttering(const ParmLine& line) const { return line.bits(ParmLine::kShuttering) != 0 ? 1 : 0; }
 

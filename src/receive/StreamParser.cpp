@@ -1,7 +1,10 @@
 #include "receive/StreamParser.h"
 
-StreamParser::StreamParser(const WireFormat& format, FrameCallback fnFrame)
-    : m_format(format), m_frames(format.frame, [this, fnFrame = std::move(fnFrame)](std::span<const uint8_t> block) {
+StreamParser::StreamParser(const WireFormat& format, FrameCallback fnFrame,
+                           std::shared_ptr<const CurveTable> pKnownCurves)
+    : m_format(format),
+      m_pKnownCurves(std::move(pKnownCurves)),
+      m_frames(format.frame, [this, fnFrame = std::move(fnFrame)](std::span<const uint8_t> block) {
           fnFrame(m_format.cutFrame(block, m_pCurves));
       }) {
     if (format.curves == CurveBlock::WithHeader) {
@@ -57,14 +60,15 @@ void StreamParser::finishStage() {
 }
 
 /**
- * Bytes lost or gained shift the curves and would falsify every temperature of the connection. A shift always makes
- * some curve fall; curves that fall are the camera's own only if the first frame begins right where they end.
+ * Datagrams lost on the way shift the curves and would falsify every temperature of the connection. A shift always
+ * makes some curve fall. Curves that fall are believed to be the camera's own when the first frame begins right where
+ * they end, or when the camera sends the same again, which a loss would hardly bring about twice.
  */
 void StreamParser::judgeCurves() {
     const auto checked = m_pCurves->curve(0).first(m_format.nCheckedEntries);
     if (!std::is_sorted(checked.begin(), checked.end())) {
         expect(Stage::Refused, 0);
-    } else if (m_pCurves->checkCurves()) {
+    } else if (!m_format.bLossy || m_pCurves->checkCurves() || (m_pKnownCurves && *m_pKnownCurves == *m_pCurves)) {
         expect(Stage::Frames, 0);
     } else {
         m_nFilled = 0;

@@ -7,7 +7,9 @@ class StreamParser final : public ByteSink {
 public:
     using FrameCallback = std::function<void(ReceivedFrame&& frame)>;
 
-    StreamParser(const WireFormat& format, FrameCallback fnFrame);
+    /** Curves that equal `pKnownCurves` are taken as the camera's own. */
+    StreamParser(const WireFormat& format, FrameCallback fnFrame,
+                 std::shared_ptr<const CurveTable> pKnownCurves = nullptr);
     StreamParser(const StreamParser&) = delete;
     StreamParser& operator=(const StreamParser&) = delete;
 
@@ -19,6 +21,8 @@ public:
     bool hasCurves() const { return m_stage == Stage::Frames; }
     /** The curves are damaged; only a new connection brings others. */
     bool isRefused() const { return m_stage == Stage::Refused; }
+    /** Those of the connection, once they are complete. */
+    const std::shared_ptr<const CurveTable>& curves() const { return m_pCurves; }
 
 private:
     enum class Stage { Header, Curves, FirstMarker, Frames, Refused };
@@ -33,5 +37,6 @@ private:
     std::vector<uint8_t> m_bytes;
     size_t m_nFilled = 0;
     std::shared_ptr<const CurveTable> m_pCurves;
+    const std::shared_ptr<const CurveTable> m_pKnownCurves;
     BlockParser m_frames;
 };

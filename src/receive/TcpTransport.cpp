@@ -16,12 +16,21 @@ constexpr std::string_view kHsStop = "ir_stop_y16";
 constexpr std::string_view kHsOnce = "ir_get_once_frame\0"sv;
 constexpr std::string_view kPort4960Start = "ss\0"sv;
 
+/** Room for three frames of 640 x 480 between two reads. */
+constexpr int kReceiveBufferSize = 2097152;
+
 constexpr Milliseconds kReconnectPause{1000};
 constexpr Milliseconds kPort4960ConnectPause{3000};
 /** The camera needs 50 ms to begin its reply and has two seconds for it. */
 constexpr Milliseconds kOneFrameLimit{2050};
 
 enum class Ending { Stopped, Silent, Closed, Refused };
+
+/** Connects a socket made for the raw data; negative when no connection was made. */
+int connectForRawData(NetTcpSocket2& socket) {
+    socket.setReceiveBufferSize(kReceiveBufferSize);
+    return socket.connect();
+}
 
 /** Receives into the parser until the connection is of no more use. */
 template <class OnData>
@@ -66,7 +75,7 @@ void runHsConnection(const CameraLink& link, std::string_view request, const cha
         return;
     }
     NetTcpSocket2 socket(link.strIp, kHsStreamPort, &link.stop);
-    if (socket.connect() >= 0) {
+    if (connectForRawData(socket) >= 0) {
         socket.sendAll(asBytes(request));
         logEnding(fnReceive(socket), szData, "Y16PullerNET640x480HS");
         socket.sendAll(asBytes(kHsStop));
@@ -78,7 +87,7 @@ void runHsConnection(const CameraLink& link, std::string_view request, const cha
 
 std::optional<ReceivedFrame> fetchHsFrame(const CameraLink& link) {
     NetTcpSocket2 socket(link.strIp, kHsOneFramePort, &link.stop);
-    if (socket.connect() < 0) {
+    if (connectForRawData(socket) < 0) {
         if (!link.stop.isSet()) {
             logError("Connect to %s:%d failed in %s", link.strIp.c_str(), kHsOneFramePort,
                      "Y16PullerNET640x480HS::threadFunGetOneFrameData_Impl");
@@ -128,7 +137,7 @@ void receiveParmLines(const CameraLink& link) {
 void receivePort4960Stream(const CameraLink& link) {
     link.host.beginConnection();
     NetTcpSocket2 socket(link.strIp, kPort4960, &link.stop);
-    if (link.stop.isSet() || socket.connect() < 0) {
+    if (link.stop.isSet() || connectForRawData(socket) < 0) {
         link.stop.sleepFor(kPort4960ConnectPause);
         return;
     }
@@ -145,6 +154,9 @@ void receivePort4960Stream(const CameraLink& link) {
 
 void serveHsOneFrames(const CameraLink& link) {
     while (link.host.takeRequest()) {
-        link.host.onOneFrame(fetchHsFrame(link));
+        if (std::optional<ReceivedFrame> frame = fetchHsFrame(link)) {
+            link.host.onOneFrame(std::move(*frame));
+        }
+        link.host.endOneFrame(false);
     }
 }

@@ -21,8 +21,10 @@ public:
 
     /** Waits for a request for a single frame and takes it; false after a stop. */
     virtual bool takeRequest() = 0;
-    /** Ends the request, with or without a frame. */
-    virtual void onOneFrame(std::optional<ReceivedFrame> frame) = 0;
+    /** The frame of a reply; false when it was refused. */
+    virtual bool onOneFrame(ReceivedFrame&& frame) = 0;
+    /** Ends the request, with or without a frame. `bMarkRecord` marks the frame record, as the older families do. */
+    virtual void endOneFrame(bool bMarkRecord) = 0;
 };
 
 struct CameraLink {
@@ -39,7 +41,8 @@ constexpr Milliseconds kSilenceLimit{5000};
 /** One older family has its stream on TCP and its single frames on UDP, both at this port. */
 constexpr uint16_t kPort4960 = 4960;
 
-// Each of these is one connection, from the request to the pause that is due before the next.
+// Each of these is one connection, from the request to the pause that is due before the next. Over UDP a connection
+// whose curves were refused is followed at once by another, which is shown the refused curves.
 void receiveUdpStream(const CameraLink& link);
 void receiveHsStream(const CameraLink& link);
 void receivePort4960Stream(const CameraLink& link);

@@ -15,15 +15,13 @@ constexpr std::string_view kStop = "stop\0"sv;
 constexpr std::string_view kOnce = "once\0"sv;
 
 constexpr int kReceiveBufferSize = 50 * 1024 * 1024;
-constexpr Milliseconds kPauseAfterBadCurves{100};
+/** A camera whose curves were refused is asked again after this long. */
+constexpr Milliseconds kPauseAfterBadCurves{1000};
 
 /** What may follow a single frame. At 640 x 480 the camera always sends it once, and may send it again. */
 constexpr size_t kReplyTrailer = 112;
-/** Less than this may be the padding of the last datagram; this much may be a datagram that came twice. */
-constexpr size_t kFullDatagram = 1472;
-/** A reply has no terminator: one of full length has ended when the camera has been quiet for this long. */
-constexpr Milliseconds kQuietAfterReply{20};
-constexpr Milliseconds kQuietAfterLoss{200};
+/** A reply has no terminator: one has ended when the camera has been quiet for this long. */
+constexpr Milliseconds kQuietAfterReply{200};
 constexpr int kMaxAttempts = 3;
 
 /** Cameras send each frame in one burst, and nothing brings back what the system had no room for. */
@@ -70,7 +68,8 @@ public:
 
     void serve() {
         while (waitForRequest()) {
-            m_link.host.onOneFrame(fetch());
+            fetch();
+            m_link.host.endOneFrame(true);
         }
         logPlain("Main loop in Y16PullerJX2::threadFunGetOneFrameData_Impl exits");
     }
@@ -88,92 +87,88 @@ private:
         return m_link.host.takeRequest();
     }
 
-    std::optional<ReceivedFrame> fetch() {
+    void fetch() {
         for (int nAttempt = 0; nAttempt < kMaxAttempts; ++nAttempt) {
-            OneFrameReply reply(m_format);
-            const size_t nReceived = exchange(reply);
-            if (m_link.stop.isSet()) {
-                return std::nullopt;
-            }
-            if (m_socket.hasDropped()) {
-                logWarning("One frame reply overran the receive buffer, nRecvDataLen=%zu", nReceived);
-            } else if (nReceived < replySize()) {
-                logOneFrameTimeOut(nReceived);
-                return std::nullopt;
-            } else if (isTrailer(nReceived - replySize())) {
-                return reply.frame();
-            } else {
-                logError("One frame reply is too long, nRecvDataLen=%zu", nReceived);
+            if (exchange()) {
+                return;
             }
         }
-        return std::nullopt;
     }
 
     /**
-     * Bytes gained inside the frame show only in the reply's length. An unusual surplus is therefore believed to lie
-     * after the frame only when the camera has sent the same twice.
+     * Decodes the frame as soon as the reply is long enough. What follows it only ends the exchange: the camera's
+     * trailer, or a quiet gap. False when this machine lost part of the reply, which is worth asking for again.
      */
-    bool isTrailer(size_t nSurplus) {
-        const bool bRepeated = std::exchange(m_nLastSurplus, nSurplus) == nSurplus;
-        return nSurplus == 0 || nSurplus == kReplyTrailer || (nSurplus < kFullDatagram && bRepeated);
-    }
-
-    /** Returns the length of the reply. */
-    size_t exchange(OneFrameReply& reply) {
+    bool exchange() {
+        OneFrameReply reply(m_format);
         m_socket = makeSocket();
         enlargeReceiveBuffer(m_socket, m_format);
         m_socket.send(asBytes(kOnce));
         size_t nReceived = 0;
+        bool bComplete = false;
+        bool bDecoded = false;
         Clock::time_point lastData = Clock::now();
-        while (!m_link.stop.isSet() && nReceived <= 2 * replySize()) {
-            const Milliseconds quiet = nReceived >= replySize() ? kQuietAfterReply : kQuietAfterLoss;
-            const std::span<const Datagram> datagrams = m_socket.receive(quiet);
+        while (!m_link.stop.isSet() && nReceived < replySize() + kReplyTrailer) {
+            const std::span<const Datagram> datagrams = m_socket.receive(kQuietAfterReply);
             for (const Datagram& datagram : datagrams) {
                 reply.feed(datagram.bytes);
                 nReceived += datagram.bytes.size();
             }
+            const Clock::duration quiet = datagrams.empty() ? Clock::now() - lastData : Clock::duration::zero();
+            // Without all of its bytes a reply may reach its length only with what followed it.
+            if (!bComplete && m_socket.hasDropped() && (nReceived >= replySize() || quiet >= kQuietAfterReply)) {
+                logWarning("One frame reply overran the receive buffer, nRecvDataLen=%zu", nReceived);
+                return false;
+            }
+            if (!bComplete && nReceived >= replySize()) {
+                bComplete = true;
+                std::optional<ReceivedFrame> frame = reply.frame();
+                bDecoded = frame && m_link.host.onOneFrame(std::move(*frame));
+            }
             if (!datagrams.empty()) {
                 lastData = Clock::now();
-            } else if (Clock::now() - lastData >=
-                       (nReceived >= replySize() || m_socket.hasDropped() ? quiet : kSilenceLimit)) {
+            } else if (quiet >= (bDecoded ? kQuietAfterReply : kSilenceLimit)) {
                 break;
             }
         }
-        return nReceived;
+        if (!bComplete && !m_link.stop.isSet()) {
+            logOneFrameTimeOut(nReceived);
+        }
+        return true;
     }
 
     const CameraLink& m_link;
     const uint16_t m_nPort;
     const WireFormat m_format;
     NetUdpSocket m_socket;
-    size_t m_nLastSurplus = 0;
 };
 
-}  // namespace
-
-void receiveUdpStream(const CameraLink& link) {
+/** One connection. Returns the curves when they were refused, so that the next connection can compare. */
+std::shared_ptr<const CurveTable> connectUdp(const CameraLink& link, std::shared_ptr<const CurveTable> pKnownCurves) {
     // The camera may still be streaming to an earlier socket.
     sendStop(link);
     link.host.beginConnection();
     if (link.stop.isSet()) {
-        return;
+        return nullptr;
     }
     const WireFormat format = udpFormat(link.nWidth, link.nHeight);
-    StreamParser parser(format, [&link](ReceivedFrame&& frame) { link.host.onStreamFrame(std::move(frame)); });
+    StreamParser parser(
+        format, [&link](ReceivedFrame&& frame) { link.host.onStreamFrame(std::move(frame)); }, std::move(pKnownCurves));
     NetUdpSocket socket(link.strIp, kUdpPort, &link.stop);
     enlargeReceiveBuffer(socket, format);
     logPlain("Send ss in Y16PullerJX2");
     socket.send(asBytes(kStart));
+    const Clock::time_point asked = Clock::now();
 
-    const Clock::time_point curveDeadline = Clock::now() + kSilenceLimit;
+    const Clock::time_point curveDeadline = asked + kSilenceLimit;
     while (!parser.hasCurves()) {
         if (parser.isRefused()) {
             logError("Invalid curve!!! Resend \"ss\" command");
-            link.stop.sleepFor(kPauseAfterBadCurves);
-            return;
+            link.stop.sleepFor(asked + kPauseAfterBadCurves - Clock::now());
+            return parser.curves();
         }
         if (!receiveInto(parser, socket, curveDeadline, link.stop)) {
-            return;
+            return nullptr;
         }
     }
     logPlain("Valid curve, OK.");
@@ -183,6 +178,16 @@ void receiveUdpStream(const CameraLink& link) {
         link.host.onStreamData();
     }
     sendStop(link);
+    return nullptr;
+}
+
+}  // namespace
+
+void receiveUdpStream(const CameraLink& link) {
+    std::shared_ptr<const CurveTable> pRefusedCurves;
+    do {
+        pRefusedCurves = connectUdp(link, std::move(pRefusedCurves));
+    } while (pRefusedCurves && !link.stop.isSet());
 }
 
 void serveUdpOneFrames(const CameraLink& link) {

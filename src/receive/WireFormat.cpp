@@ -37,6 +37,7 @@ WireFormat udpFormat(int nWidth, int nHeight) {
     const int nRows = nWidth == 640 && nHeight == 480 ? nHeight + 1 : nHeight;
     return {
         .nCheckedEntries = kUdpCheckedEntries,
+        .bLossy = true,
         .frame = {.marker = kFrameMagic, .nSize = nSampleOffset + nRows * rowSize(nWidth), .signature = kUdpSignature},
         .nLineOffset = sizeof kFrameMagic,
         .nLineSize = kUdpLineSize,

@@ -39,6 +39,8 @@ struct WireFormat {
     CurveBlock curves = CurveBlock::FiveGears;
     /** A block whose first curve falls within this many entries is refused. */
     size_t nCheckedEntries = 0;
+    /** Bytes can go missing on the way, so curves may arrive shifted. */
+    bool bLossy = false;
     BlockFormat frame;
     size_t nLineOffset = 0;
     size_t nLineSize = 0;

@@ -25,6 +25,8 @@ Y16Puller::ConnectStatusCallback Y16PullerBase::setConnectStatusCallback(Connect
 
 void Y16PullerBase::startStreamThreads() {
     enterMode(Mode::Stream);
+    // A reconnection inside the stream is no new start: the camera has kept its state.
+    m_pDecoder->restart();
     m_pFrames = makeTracked<FrameQueue>(here());
     if (m_fnConnectStatus) {
         m_pStatus = makeTracked<StatusReporter>(here(), m_fnConnectStatus);
@@ -70,6 +72,7 @@ void Y16PullerBase::queueCommand(std::span<const uint8_t> packet, int nFlag) {
 bool Y16PullerBase::confirmDeviceType(uint8_t* pType) {
     stopThreads();
     m_nLineFormat.reset();
+    m_pDecoder->setOneFrameDone(false);
     m_oneFrameDone.reset();
     startOneFrameThreads();
     requestOneFrame();
@@ -159,20 +162,23 @@ bool Y16PullerBase::takeRequest() {
     return !m_stop.isSet();
 }
 
-void Y16PullerBase::onOneFrame(std::optional<ReceivedFrame> frame) {
-    if (frame && !ProcessMeasureParam(std::move(*frame))) {
+bool Y16PullerBase::onOneFrame(ReceivedFrame&& frame) {
+    const bool bDecoded = ProcessMeasureParam(std::move(frame));
+    if (!bDecoded) {
         logError("Invalid parmline header!");
+    }
+    return bDecoded;
+}
+
+void Y16PullerBase::endOneFrame(bool bMarkRecord) {
+    if (bMarkRecord) {
+        m_pDecoder->setOneFrameDone(true);
     }
     m_oneFrameDone.set();
 }
 
 void Y16PullerBase::threadFunParseData() {
-    // Each connection has its own table of curves.
-    std::shared_ptr<const CurveTable> pConnectionCurves;
     while (std::optional<ReceivedFrame> frame = m_pFrames->pop()) {
-        if (std::exchange(pConnectionCurves, frame->pCurves) != frame->pCurves) {
-            m_pDecoder->restart();
-        }
         runGuarded("the raw frame decoder", [&] { ProcessMeasureParam(std::move(*frame)); });
     }
 }

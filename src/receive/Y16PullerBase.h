@@ -50,7 +50,8 @@ private:
     void onStreamFrame(ReceivedFrame&& frame) final { m_pFrames->push(frame); }
     void onParmLine(const ParmLine& line) final;
     bool takeRequest() final;
-    void onOneFrame(std::optional<ReceivedFrame> frame) final;
+    bool onOneFrame(ReceivedFrame&& frame) final;
+    void endOneFrame(bool bMarkRecord) final;
 
     void threadFunParseData();
     bool ProcessMeasureParam(ReceivedFrame&& frame);

@@ -70,11 +70,15 @@ Protocol port4960() {
 }
 
 struct Parsed {
-    explicit Parsed(const Protocol& protocol, const Bytes& bytes = {})
-        : parser(protocol.format, [this](ReceivedFrame&& frame) {
-              numbers.push_back(frameNumber(frame));
-              pCurves = frame.pCurves;
-          }) {
+    explicit Parsed(const Protocol& protocol, const Bytes& bytes = {},
+                    std::shared_ptr<const CurveTable> pKnownCurves = nullptr)
+        : parser(
+              protocol.format,
+              [this](ReceivedFrame&& frame) {
+                  numbers.push_back(frameNumber(frame));
+                  pCurves = frame.pCurves;
+              },
+              std::move(pKnownCurves)) {
         parser.feed(bytes);
     }
 
@@ -168,8 +172,6 @@ TEST(StreamParser, RefusesCurvesThatWereDamagedOnTheWay) {
         {udp(), without(five, 60000, 1472)},
         {udp(), doubled(five, 120000, 1472)},
         {udp(), with(without(five, 10, 2), 10, wordBytes({0}))},
-        {port4960(), without(five, 30000, 2)},
-        {hs(), without(hs().curves, 13, 2)},
         {hs(), Bytes{1} + wordBytes({-2, -1})},
         {hs(), Bytes{255} + wordBytes({0x0100, 1})},
     };
@@ -184,17 +186,32 @@ TEST(StreamParser, RefusesCurvesThatWereDamagedOnTheWay) {
 }
 
 TEST(StreamParser, AcceptsCurvesThatAreTheCamerasOwn) {
+    const Bytes fallingAt30 = with(without(fiveCurves(), 60, 2), 60, wordBytes({0}));
     const std::pair<Protocol, Bytes> kSound[] = {
-        {udp(), with(without(fiveCurves(), 60, 2), 60, wordBytes({0}))},
+        {udp(), fallingAt30},
         {udp(), fiveCurves() + Bytes(768)},
+        {port4960(), fallingAt30 + Bytes(768)},
         {hs(), headedCurves({{0, 1, {5, 6, 4, 7}}})},
+        {hs(), headedCurves({{0, 1, {5, 6, 4, 7}}}) + Bytes(100, 0x77)},
         {hs(), headedCurves({})},
         {hs(), Bytes{1} + wordBytes({3, 0, 0, 1, 3, 500}) + Bytes{9}},
     };
     for (const auto& [protocol, curves] : kSound) {
         EXPECT_THAT(Parsed(protocol, curves + protocol.frames(1, 3)).numbers, ElementsAre(1, 2));
     }
-    EXPECT_EQ(support::countInLog("ERROR! Curve[0], element[2] format error\n"), 1);
+    EXPECT_EQ(support::countInLog("ERROR! Curve[0], element[2] format error\n"), 2);
+}
+
+TEST(StreamParser, TakesFallingUdpCurvesThatAreNotFollowedByAFrameWhenTheCameraSendsThemAgain) {
+    const Protocol protocol = udp();
+    const Bytes fallingAt30 = with(without(fiveCurves(), 60, 2), 60, wordBytes({0}));
+    const Bytes stream = fallingAt30 + Bytes(768) + protocol.frames(1, 3);
+    const Parsed first(protocol, stream);
+    ASSERT_TRUE(first.parser.isRefused());
+    EXPECT_THAT(Parsed(protocol, stream, first.parser.curves()).numbers, ElementsAre(1, 2));
+
+    const Parsed other(protocol, fiveCurves() + Bytes(2) + protocol.frames(1, 3), first.parser.curves());
+    EXPECT_TRUE(Parsed(protocol, stream, other.parser.curves()).parser.isRefused());
 }
 
 TEST(OneFrameReply, YieldsAFrameOnlyWhenItBeginsRightAfterTheCurves) {

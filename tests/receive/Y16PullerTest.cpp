@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <future>
 
 #include "command/CmdSenderHS.h"
 #include "receive/Y16PullerFamily.h"
 #include "sim/Camera.h"
+#include "sim/Wire.h"
 #include "support/Support.h"
 
 using namespace std::chrono_literals;
@@ -114,6 +119,36 @@ public:
     /** Last, so that its threads end first. */
     Y16PullerBase puller;
 };
+
+/** The times at which the camera received this request on the channel. */
+std::vector<std::chrono::system_clock::time_point> arrivals(const sim::Camera& camera, Channel channel,
+                                                            const std::string& strRequest) {
+    std::vector<std::chrono::system_clock::time_point> times;
+    for (const sim::Request& request : camera.requests()) {
+        if (request.channel == channel && request.strBytes == strRequest) {
+            times.push_back(request.arrival);
+        }
+    }
+    return times;
+}
+
+/** The receive buffer of this process's TCP connection to the port, as the system reports it; 0 without one. */
+int receiveBufferToPort(uint16_t nPort) {
+    for (int nFd = 3; nFd < 4096; ++nFd) {
+        int nType = 0;
+        socklen_t nLength = sizeof nType;
+        sockaddr_in peer{};
+        socklen_t nPeerLength = sizeof peer;
+        if (getsockopt(nFd, SOL_SOCKET, SO_TYPE, &nType, &nLength) == 0 && nType == SOCK_STREAM &&
+            getpeername(nFd, reinterpret_cast<sockaddr*>(&peer), &nPeerLength) == 0 && ntohs(peer.sin_port) == nPort) {
+            int nSize = 0;
+            nLength = sizeof nSize;
+            getsockopt(nFd, SOL_SOCKET, SO_RCVBUF, &nSize, &nLength);
+            return nSize;
+        }
+    }
+    return 0;
+}
 
 class EachPuller : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Type, EachPuller, testing::Values(0, 1, 2, 8, 4, 11, 14), testing::PrintToStringParamName());
@@ -232,13 +267,18 @@ TEST_P(EachTransport, GetsPastBadAndUnfinishedCurves) {
     shifted.nPatchAt = 3001;
     shifted.nPadTo = 150000;
     const Reply bad = rig.model.isNewer() ? Reply::badCurveHeader() : GetParam() == 1 ? Reply::fallingCurve() : cut;
-    for (const Reply& fault : {bad, shifted, GetParam() == 4 ? Reply::closedAfter(3000) : cut}) {
+    std::vector<Reply> faults = {bad, GetParam() == 4 ? Reply::closedAfter(3000) : cut};
+    // Only datagrams can lose bytes on the way.
+    if (GetParam() == 1) {
+        faults.insert(faults.begin() + 1, shifted);
+    }
+    for (const Reply& fault : faults) {
         rig.camera.misbehave(channel, fault.whenContains(strStart).times(1));
     }
     rig.puller.startStreamThreads();
     ASSERT_TRUE(rig.sees());
     rig.expectTheCamerasData(rig.last());
-    EXPECT_EQ(rig.requestCount(channel, strStart), 4);
+    EXPECT_EQ(rig.requestCount(channel, strStart), static_cast<int>(faults.size()) + 1);
     EXPECT_GT(rig.nOffline, 0);
 }
 
@@ -258,6 +298,100 @@ TEST_P(EachTransport, AStopEndsEveryWaitForASilentCamera) {
     rig.puller.stopOneFrameThreads();
     // A wait that had run to its limit would have said so.
     EXPECT_EQ(countInLog("5000 ms") + countInLog("time out nRecvDataLen"), 0);
+}
+
+TEST(Y16Puller, Net640x480KeepsItsReferenceTemperatureWhenItReconnects) {
+    Rig rig(2, sim::Scene::Live);
+    const auto setLensTemp = [&](int nTenths) {
+        rig.camera.change([=](sim::State& state) {
+            state.mapLineBytes[0x10] = static_cast<uint8_t>(nTenths);
+            state.mapLineBytes[0x11] = static_cast<uint8_t>(nTenths >> 8);
+        });
+    };
+    const auto correction2Is = [](int nValue) {
+        return [=](const FramePack& pack) { return pack.records().parmBasicData.Correction2 == nValue; };
+    };
+    rig.camera.change([](sim::State& state) { state.mapCalibration.at("recvK4") = 1000; });
+    rig.puller.startStreamThreads();
+    // 31.0 degrees at the first frame, then 4 degrees more.
+    ASSERT_TRUE(rig.sees());
+    setLensTemp(350);
+    ASSERT_TRUE(rig.sees(correction2Is(40)));
+
+    rig.camera.setStalled(true);
+    ASSERT_TRUE(waitUntil([] { return countInLog("WARNING! No Y16data in 5000 ms.") > 0; }));
+    rig.camera.setStalled(false);
+    ASSERT_TRUE(rig.seesNewFrame());
+    EXPECT_EQ(rig.last().records().parmBasicData.Correction2, 40);
+    EXPECT_EQ(rig.requestCount(Channel::Udp, "ss"), 2);
+
+    // A shutter event and a new start of the stream take the temperature anew.
+    rig.camera.change([](sim::State& state) { state.nShuttering = 1; });
+    EXPECT_TRUE(rig.sees(correction2Is(0)));
+    rig.camera.change([](sim::State& state) { state.nShuttering = 0; });
+    setLensTemp(330);
+    EXPECT_TRUE(rig.sees(correction2Is(-20)));
+    rig.puller.stopStreamThreads();
+    rig.puller.startStreamThreads();
+    EXPECT_TRUE(rig.sees(correction2Is(0)));
+}
+
+TEST_P(EachTransport, StreamsFromACameraWhoseCurvesFallAndAreFollowedByOtherBytes) {
+    Rig rig(GetParam());
+    const Channel channel = rig.model.streamChannel();
+    const std::string strStart = rig.model.isNewer() ? "ir_start" : "ss";
+    // Entry 40 of the first curve lies below entry 39.
+    const size_t nBlockSize = sim::curveBlock(rig.model, rig.camera.state()).size();
+    const size_t nEntry40 = rig.model.isNewer() ? 5 + 6 + 80 : 80;
+    rig.camera.misbehave(
+        channel,
+        Reply{.strPatch = "\x01\x80"s, .nPatchAt = nEntry40, .nPadTo = nBlockSize + 100}.whenContains(strStart));
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(rig.sees());
+    EXPECT_TRUE(std::ranges::equal(rig.last().samples(), rig.camera.samples()));
+    ASSERT_GT(rig.last().curve().size(), 40U);
+    EXPECT_EQ(rig.last().curve()[40], -32767);
+    // Over UDP such curves could have been shifted in transit, until the camera sends them again.
+    EXPECT_EQ(rig.requestCount(channel, strStart), GetParam() == 1 ? 2 : 1);
+}
+
+TEST(Y16Puller, AsksForRefusedCurvesAtMostOnceASecond) {
+    for (const auto& [nType, fault] : {std::pair{1, Reply::fallingCurve()}, {11, Reply::badCurveHeader()}}) {
+        Rig rig(nType);
+        const Channel channel = rig.model.streamChannel();
+        const std::string strStart = rig.model.isNewer() ? "ir_start_y16" : "ss\0"s;
+        rig.camera.misbehave(channel, fault.whenContains(strStart));
+        rig.puller.startStreamThreads();
+        ASSERT_TRUE(waitUntil([&] { return arrivals(rig.camera, channel, strStart).size() >= 4; }));
+        rig.puller.stopStreamThreads();
+        const auto times = arrivals(rig.camera, channel, strStart);
+        for (size_t nIndex = 1; nIndex < times.size(); ++nIndex) {
+            EXPECT_GE(times[nIndex] - times[nIndex - 1], 1000ms) << nType;
+        }
+        EXPECT_EQ(rig.nFrames, 0);
+    }
+}
+
+TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
+    Rig rig(GetParam());
+    const auto [channel, strRead] =
+        rig.model.isNewer() ? std::pair{Channel::Text, "ir_get_calc_param"} : std::pair{Channel::Http, "calc_param"};
+    rig.puller.startStreamThreads();
+    for (int nFrame = 0; nFrame < 5; ++nFrame) {
+        ASSERT_TRUE(rig.sees());
+    }
+    // At the connection; a newer camera's first frame also picks the curve of its range, whose calibration it reads.
+    EXPECT_EQ(rig.requestCount(channel, strRead), rig.model.isNewer() ? 2 : 1);
+}
+
+TEST(Y16Puller, AsksForALargeReceiveBufferOnTcp) {
+    for (const int nType : {4, 11}) {
+        Rig rig(nType);
+        rig.puller.startStreamThreads();
+        ASSERT_TRUE(rig.sees());
+        // The system reports twice what was asked for.
+        EXPECT_EQ(receiveBufferToPort(rig.model.port(rig.model.streamChannel())), 2 * 2097152) << nType;
+    }
 }
 
 TEST(Y16Puller, GivesNoCurveUntilTheCalibrationHasBeenRead) {
@@ -332,17 +466,35 @@ TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {
     }
 }
 
-TEST(Y16Puller, AsksAgainForASingleUdpFrameThatMayHaveGainedBytes) {
-    // The surplus, in how many replies, and the requests that it takes.
-    const std::array<int, 3> kCases[] = {{0, 1, 1}, {112, 1, 1}, {1472, 2, 3}, {50, 1, 2}, {500, 9, 2}};
-    for (const auto& [nSurplus, nTimes, nRequests] : kCases) {
-        Rig rig(1);
-        const Reply fault{.nPadTo = 400000, .nCutAt = 345822 + nSurplus};
-        rig.camera.misbehave(Channel::Udp, fault.times(nTimes));
+TEST(Y16Puller, DecodesASingleFrameWhateverFollowsIt) {
+    // The device type, its reply size (0: that of a newer camera's curves and frame), and the bytes that follow it.
+    const std::array<size_t, 3> kCases[] = {{1, 345822, 0},   {1, 345822, 50},   {1, 345822, 112},
+                                            {1, 345822, 500}, {1, 345822, 1472}, {1, 345822, 5000},
+                                            {2, 740430, 0},   {2, 740430, 3000}, {11, 0, 5000}};
+    for (const auto& [nType, nReplySize, nSurplus] : kCases) {
+        Rig rig(static_cast<int>(nType));
+        const size_t nSize =
+            nReplySize != 0 ? nReplySize : sim::curveBlock(rig.model, rig.camera.state()).size() + 2 * 384 * 289 + 14;
+        const Reply fault{.nPadTo = nSize + nSurplus, .nCutAt = nSize + nSurplus};
+        rig.camera.misbehave(rig.model.singleFrameChannel(), fault.whenContains("once"));
         rig.puller.startOneFrameThreads();
         rig.expectTheCamerasData(rig.fetch());
-        EXPECT_EQ(rig.requestCount(Channel::Udp, "once"), nRequests) << nSurplus;
+        EXPECT_EQ(rig.requestCount(rig.model.singleFrameChannel(), "once"), 1) << nType << " " << nSurplus;
+        EXPECT_EQ(countInLog("too long"), 0);
     }
+}
+
+TEST(Y16Puller, ASingleUdpExchangeEndsAfterAQuietGapOf200Ms) {
+    Rig rig(1);
+    // Six pieces make the reply of 345822 bytes; the seventh holds the 112 bytes that follow it.
+    rig.camera.misbehave(Channel::Udp, Reply::inPieces(57637, 150ms).whenContains("once"));
+    rig.puller.startOneFrameThreads();
+    // The exchange that gave a frame ends after it.
+    EXPECT_EQ(rig.fetch().records().measureData.bOneFrameDone, 0);
+    EXPECT_EQ(rig.fetch().records().measureData.bOneFrameDone, 1);
+    const auto times = arrivals(rig.camera, Channel::Udp, "once\0"s);
+    ASSERT_EQ(times.size(), 2U);
+    EXPECT_GE(times[1] - times[0], 900ms);
 }
 
 TEST(Y16Puller, SendsTheLatestQueuedCommandsOverUdp) {
