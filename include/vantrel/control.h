@@ -14,6 +14,11 @@
  * - "Failure: general" stands for `ZV_KTR_ERROR` when an argument is refused, no camera has the id or the library
  *   is not initialised, and `ZV_KTR_ERROR_REQUEST` when the request is not offered, fails or times out.
  * - A null output pointer, and a float that is not finite or too large for the camera, are refused.
+ * - The camera's image, packet, raw-frame and expert callbacks run on the thread that serves most of its requests:
+ *   called from one of them, such a request fails at once with its failure code, as it could not be served before
+ *   the callback returns. Among them are the snapshots, the reads that wait for the next frame, the picture settings
+ *   and the commands. Reads of the camera's identity and parameters go straight to the camera and are served, as is
+ *   everything from the status callback.
  */
 #ifndef VANTREL_CONTROL_H
 #define VANTREL_CONTROL_H

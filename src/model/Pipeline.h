@@ -22,6 +22,10 @@ public:
 
 /** What the two workers share: a message thread, a private copy of the configuration and the way to answer. */
 class Worker : public mu::MsgHandler, public mu::MsgObjThread {
+public:
+    /** Whether the calling thread is this worker's, handling a message; the application's callbacks run there. */
+    bool isOwnThread() const;
+
 protected:
     Worker(DataCore& dataCore, const DeviceVariant& variant);
 

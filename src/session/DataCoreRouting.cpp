@@ -75,11 +75,27 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
         default:
             break;
     }
+    if (refuseOnProcessingThread(request, worker)) {
+        return;
+    }
     if (worker == Route::Acquisition) {
         sendToDataPull(request.release());
     } else {
         sendToDataDeal(request.release());
     }
+}
+
+/**
+ * A request that the processing thread must serve, from a callback on that thread, could only time out, and would
+ * hold up the camera's frames meanwhile; it fails at once.
+ */
+bool DataCore::refuseOnProcessingThread(const mu::Msg& request, Route::Worker worker) {
+    if (worker != Route::Processing || !m_callers.waitsOnProcessingThread(request.nMsgId)) {
+        return false;
+    }
+    logError("The request cannot be served from this callback. [nMsgType=%d]", request.nMsgType);
+    m_callers.complete(request.nMsgId, false);
+    return true;
 }
 
 void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
