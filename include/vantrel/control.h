@@ -121,7 +121,8 @@ ZV_KTR_API int ZV_KTR_SDK_GetUartRate(int loginId, int* rate);
 
 /**
  * Sets the raw frames per second, brought into 1 to 25 (device type 13: 1 to 12). Without a stream the rate is only
- * stored. Refused during a raw recording. Failure: `ZV_KTR_ERROR_SET_FRAME_RATE`.
+ * stored. Refused during a raw recording. The rate is the camera's: it is stored, for the raw recordings to name, only
+ * once the camera has taken it, and a failure changes nothing. Failure: `ZV_KTR_ERROR_SET_FRAME_RATE`.
  */
 ZV_KTR_API int ZV_KTR_SDK_setY16FramePerSecond(int loginId, int framesPerSecond, int unused);
 

@@ -39,4 +39,9 @@ void Worker::reply(mu::Msg& msg, bool bSuccess) {
     m_dataCore.sendToDataCore(msg.release());
 }
 
+void Worker::replyToDataDeal(mu::Msg& msg, bool bSuccess) {
+    msg.outcome() = {mu::kPhaseResult, bSuccess ? mu::kResultSuccess : mu::kResultFailure};
+    m_dataCore.sendToDataDeal(msg.release());
+}
+
 }  // namespace basic

@@ -56,7 +56,7 @@ private:
     void onAnswer(mu::Msg& answer, const Route& route);
     bool checkFunctionSupport(mu::Msg& request);
     void takeStreamParam(mu::Msg& request);
-    void takeFrameRate(int& nFps);
+    void clampFrameRate(int& nFps) const;
     Route::Worker prepareParmWrite(ParamMap& params);
     int mapMeasureRange(int nGear) const;
     void postDataCfg();

@@ -67,7 +67,7 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
             takeStreamParam(request);
             break;
         case MSG_TYPE_SET_Y16_FRAME_RATE:
-            takeFrameRate(dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
+            clampFrameRate(dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
             break;
         case MSG_TYPE_SET_CALC_PARM:
             worker = prepareParmWrite(dataOf<MSG_TYPE_SET_CALC_PARM>(request).params);
@@ -107,6 +107,12 @@ void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
     if (bInTime) {
         logCmdRtnEvent(route.szName != nullptr ? route.szName : formatString("nType=%d", answer.nMsgType));
     }
+    // The rate is the camera's, so it is kept only once the camera has taken it. This thread takes the caller's
+    // next request only after the new configuration is on its way.
+    if (bInTime && answer.nMsgType == MSG_TYPE_SET_Y16_FRAME_RATE && answer.outcome().nResult == mu::kResultSuccess) {
+        m_pDataCfg->nY16Fps = dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(answer).value;
+        postDataCfg();
+    }
     if (answer.nMsgType == MSG_TYPE_GET_MOTOR_POS) {
         logPlain("getMotorPos=%d, %s", dataOf<MSG_TYPE_GET_MOTOR_POS>(answer).value,
                  bInTime ? "in time" : "but time out");
@@ -125,14 +131,12 @@ void DataCore::takeStreamParam(mu::Msg& request) {
     postDataCfg();
 }
 
-void DataCore::takeFrameRate(int& nFps) {
+void DataCore::clampFrameRate(int& nFps) const {
     const int nAllowed = std::clamp(nFps, m_pDataCfg->nY16FpsMin, m_pDataCfg->nY16FpsMax);
     if (nAllowed != nFps) {
         logWarning("Modify fps from %d to %d that is to download.", nFps, nAllowed);
     }
     nFps = nAllowed;
-    m_pDataCfg->nY16Fps = nAllowed;
-    postDataCfg();
 }
 
 Route::Worker DataCore::prepareParmWrite(ParamMap& params) {
