@@ -17,8 +17,8 @@
  * - The camera's image, packet, raw-frame and expert callbacks run on the thread that serves most of its requests:
  *   called from one of them, such a request fails at once with its failure code, as it could not be served before
  *   the callback returns. Among them are the snapshots, the reads that wait for the next frame, the picture settings
- *   and the commands. Reads of the camera's identity and parameters go straight to the camera and are served, as is
- *   everything from the status callback.
+ *   and the commands. The ARM version, the serial number and most reads and writes of the measurement parameters go
+ *   straight to the camera and are served there, as is everything from the status callback.
  */
 #ifndef VANTREL_CONTROL_H
 #define VANTREL_CONTROL_H
