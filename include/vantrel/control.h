@@ -16,6 +16,11 @@
  * - A null output pointer, and a float that is not finite or too large for the camera, are refused.
  * - A read that fails leaves the caller's variables as they were, and so does a camera value that is no number:
  *   that read fails. Only a read that says so may write its single value also when it fails.
+ * - The camera's image, packet, raw-frame and expert callbacks run on the thread that serves most of its requests:
+ *   called from one of them, such a request fails at once with its failure code, as it could not be served before
+ *   the callback returns. Among them are the snapshots, the reads that wait for the next frame, the picture settings
+ *   and the commands. The ARM version, the serial number and most reads and writes of the measurement parameters go
+ *   straight to the camera and are served there, as is everything from the status callback.
  */
 #ifndef VANTREL_CONTROL_H
 #define VANTREL_CONTROL_H
@@ -121,7 +126,8 @@ ZV_KTR_API int ZV_KTR_SDK_GetUartRate(int loginId, int* rate);
 
 /**
  * Sets the raw frames per second, brought into 1 to 25 (device type 13: 1 to 12). Without a stream the rate is only
- * stored. Refused during a raw recording. Failure: `ZV_KTR_ERROR_SET_FRAME_RATE`.
+ * stored. Refused during a raw recording. The rate is the camera's: it is stored, for the raw recordings to name, only
+ * once the camera has taken it, and a failure changes nothing. Failure: `ZV_KTR_ERROR_SET_FRAME_RATE`.
  */
 ZV_KTR_API int ZV_KTR_SDK_setY16FramePerSecond(int loginId, int framesPerSecond, int unused);
 

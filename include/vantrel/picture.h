@@ -13,7 +13,10 @@
 
 /**
  * Chooses a `ZV_KTR_PALETTE_...`; the library draws any other number with the first. Without a stream the choice is
- * only stored. Refused during a raw recording. Failure: `ZV_KTR_ERROR_SET_PALETTE`.
+ * only stored. Refused during a raw recording. The camera is sent the choice too. With `ZV_KTR_STREAM_RAW` the
+ * palette is the library's own, so it takes effect and succeeds whatever the camera answers; with the other stream
+ * types it takes effect only once the camera has taken it, and a failure changes nothing.
+ * Failure: `ZV_KTR_ERROR_SET_PALETTE`.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetPalette(int sessionId, int palette, int unused);
 
@@ -27,7 +30,12 @@ ZV_KTR_API int ZV_KTR_SDK_GetPaletteDataSize(int sessionId, int* size);
 ZV_KTR_API int ZV_KTR_SDK_GetPaletteData(int sessionId, unsigned char* data, int* paletteCount, int* coloursPerPalette,
                                          int* bytesPerColour, char* format);
 
-/** Sets the palette bar; null restores the defaults, which hide it. Needs no stream. Failure: `ZV_KTR_ERROR`. */
+/**
+ * Sets the palette bar, which the library draws into the pictures that it delivers; null restores the defaults, which
+ * hide it. Needs no stream. The newer families are sent the bar's flag too; as with the palette, with
+ * `ZV_KTR_STREAM_RAW` their answer does not decide, and with the other stream types a failure changes nothing.
+ * Failure: `ZV_KTR_ERROR`.
+ */
 ZV_KTR_API int ZV_KTR_SDK_SetShowPaletteInfo(int sessionId, const ShowPaletteInfo* info);
 
 /**
@@ -75,7 +83,8 @@ ZV_KTR_API int ZV_KTR_SDK_SetImageFlip(int sessionId, int mode);
 /**
  * Sets the electronic zoom: level 0 is none, 1 doubles and 2 quadruples the raw frame, for pictures and
  * temperatures alike. The enlarged window around the centre must lie inside the picture. Without a stream the zoom
- * is only stored. Failure: `ZV_KTR_ERROR`.
+ * is only stored. The cameras that offer it report their zoom with every raw frame, so in every stream type it takes
+ * effect only once the camera has taken it, and a failure changes nothing. Failure: `ZV_KTR_ERROR`.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetExLevel(int sessionId, int level, int centerX, int centerY);
 

@@ -60,7 +60,11 @@ void DataPull::onRequest(mu::Msg& msg) {
     if (msg.nMsgType == MSG_TYPE_CLOSE_STREAM || m_dataCore.isAwaited(msg.nMsgId)) {
         runGuarded("DataPull::onMsg", [&] { bSuccess = carryOut(msg); });
     }
-    reply(msg, bSuccess);
+    if (basic::isAnsweredThroughDataDeal(msg.nMsgType)) {
+        replyToDataDeal(msg, bSuccess);
+    } else {
+        reply(msg, bSuccess);
+    }
 }
 
 bool DataPull::carryOut(mu::Msg& request) {
@@ -81,7 +85,7 @@ bool DataPull::askCamera(mu::Msg& request) {
         case MSG_TYPE_DOWNLOAD_CMD:
             return runDeviceCommand(dataOf<MSG_TYPE_DOWNLOAD_CMD>(request).params, *m_pCmdSender, cfg());
         case MSG_TYPE_SET_PALETTE:
-            return send(NetCmd::Palette, dataOf<MSG_TYPE_SET_PALETTE>(request).value);
+            return send(NetCmd::Palette, cameraPalette(dataOf<MSG_TYPE_SET_PALETTE>(request).value));
         case MSG_TYPE_SET_Y16_FRAME_RATE:
             return send(NetCmd::Y16Fps, dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
         case MSG_TYPE_SET_ADJUST_LIGHT_MODE:
@@ -121,6 +125,12 @@ bool DataPull::askCamera(mu::Msg& request) {
         default:
             return false;
     }
+}
+
+/** Some cameras number their palettes otherwise; the request keeps the caller's number, which the library uses. */
+int DataPull::cameraPalette(int nPalette) const {
+    const std::span<const int> vecRemap = cfg().vecPaletteRemap;
+    return nPalette >= 0 && nPalette < std::ssize(vecRemap) ? vecRemap[nPalette] : nPalette;
 }
 
 bool DataPull::send(NetCmd command, int nValue) {

@@ -34,6 +34,7 @@ private:
     bool readDeviceParm(ParamMap& params);
     bool readText(CmdResult (CmdSender::*pfnRead)(const std::string&, std::string&), payload::TextQuery& query);
     bool send(NetCmd command, int nValue);
+    int cameraPalette(int nPalette) const;
 
     bool openStream(bool bExpert);
     bool closeStream();

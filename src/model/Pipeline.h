@@ -22,6 +22,10 @@ public:
 
 /** What the two workers share: a message thread, a private copy of the configuration and the way to answer. */
 class Worker : public mu::MsgHandler, public mu::MsgObjThread {
+public:
+    /** Whether the calling thread is this worker's, handling a message; the application's callbacks run there. */
+    bool isOwnThread() const;
+
 protected:
     Worker(DataCore& dataCore, const DeviceVariant& variant);
 
@@ -36,12 +40,23 @@ protected:
 
     /** Sends the request back to the device core as its result. `msg` is left empty. */
     void reply(mu::Msg& msg, bool bSuccess);
+    /** The same to the processing object. */
+    void replyToDataDeal(mu::Msg& msg, bool bSuccess);
 
     DataCore& m_dataCore;
 
 private:
     Tracked<DataCfg> m_pDataCfg;
 };
+
+/**
+ * The picture settings that the processing object keeps and the camera receives as well. The acquisition object
+ * answers them through the processing object, which takes a setting only once the camera has had its say.
+ */
+constexpr bool isAnsweredThroughDataDeal(int nMsgType) {
+    return nMsgType == MSG_TYPE_SET_PALETTE || nMsgType == MSG_TYPE_SET_SHOW_PALETTE_INFO ||
+           nMsgType == MSG_TYPE_SET_EX_LEVEL;
+}
 
 /** The acquisition object: opens the camera's streams and carries out its commands. */
 class DataPull : public Worker {

@@ -55,6 +55,10 @@ void DataDeal::onRequest(mu::Msg& msg) {
             passOn(msg);
             break;
         default:
+            if (msg.outcome().nPhase == mu::kPhaseResult) {
+                takeSetting(msg);
+                break;
+            }
             // A caller that has given up was told of a failure, so its request must not take effect now.
             if (m_dataCore.isAwaited(msg.nMsgId) && !parkIfFrameNeeded(msg) && !handleRecordingRequest(msg) &&
                 !handleImageRequest(msg)) {

@@ -58,6 +58,7 @@ private:
     void handleCameraRequest(mu::Msg& msg);
     void setLocallyOrPassOn(mu::Msg& msg, int* pSetting);
     void setPalette(mu::Msg& msg);
+    void takeSetting(mu::Msg& answer);
     const char* refusalOf(const ParamMap& command) const;
     void passOn(mu::Msg& msg) { m_dataCore.sendToDataPull(msg.release()); }
     void replyFailed(mu::Msg& msg) { reply(msg, false); }

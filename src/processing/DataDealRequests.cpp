@@ -107,10 +107,9 @@ void DataDeal::handleCameraRequest(mu::Msg& msg) {
             }
             return passOn(msg);
         case MSG_TYPE_SET_SHOW_PALETTE_INFO:
-            m_decorator.setShowPaletteInfo(dataOf<MSG_TYPE_SET_SHOW_PALETTE_INFO>(msg).value);
             return passOn(msg);
         case MSG_TYPE_SET_EX_LEVEL:
-            return m_zoom.set(dataOf<MSG_TYPE_SET_EX_LEVEL>(msg), cfg()) ? passOn(msg) : replyFailed(msg);
+            return ElectronicZoom::accepts(dataOf<MSG_TYPE_SET_EX_LEVEL>(msg), cfg()) ? passOn(msg) : replyFailed(msg);
         case MSG_TYPE_GET_UART_CHECK_ADDRESS:
         case MSG_TYPE_GET_UART_RATE:
             return passOn(msg);
@@ -135,13 +134,38 @@ void DataDeal::setPalette(mu::Msg& msg) {
     if (m_irzvRecording.isRunning()) {
         return replyFailed(msg);
     }
-    int& nPalette = dataOf<MSG_TYPE_SET_PALETTE>(msg).value;
-    // Sent first, so that the new configuration is in our queue before the caller has its answer.
-    m_dataCore.sendToDataCore(createMsg<MSG_TYPE_UPDATE_PALETTE_INDEX>({nPalette}));
-    if (nPalette >= 0 && nPalette < std::ssize(cfg().vecPaletteRemap)) {
-        nPalette = cfg().vecPaletteRemap[nPalette];
-    }
     passOn(msg);
+}
+
+/**
+ * The camera's answer to a picture setting. With the raw stream alone the library colours the frames and draws the
+ * bar itself, so palette and bar are its own, and the camera's answer does not decide. Otherwise the camera makes the
+ * pictures, and a setting that it did not take changes nothing here either. The zoom is always the camera's: the
+ * cameras that have one report it with every frame, and that wins.
+ */
+void DataDeal::takeSetting(mu::Msg& answer) {
+    const bool bOwn = cfg().streamType() == ZV_KTR_STREAM_RAW && answer.nMsgType != MSG_TYPE_SET_EX_LEVEL;
+    const bool bTaken = bOwn || answer.outcome().nResult == mu::kResultSuccess;
+    // A caller that has given up was told of a failure.
+    if (bTaken && m_dataCore.isAwaited(answer.nMsgId)) {
+        switch (answer.nMsgType) {
+            case MSG_TYPE_SET_PALETTE:
+                // The device core keeps the palette; this goes ahead of the answer, so that the new configuration is
+                // in our queue before the caller has its answer.
+                m_dataCore.sendToDataCore(
+                    createMsg<MSG_TYPE_UPDATE_PALETTE_INDEX>({dataOf<MSG_TYPE_SET_PALETTE>(answer).value}));
+                break;
+            case MSG_TYPE_SET_SHOW_PALETTE_INFO:
+                m_decorator.setShowPaletteInfo(dataOf<MSG_TYPE_SET_SHOW_PALETTE_INFO>(answer).value);
+                break;
+            case MSG_TYPE_SET_EX_LEVEL:
+                m_zoom.set(dataOf<MSG_TYPE_SET_EX_LEVEL>(answer));
+                break;
+            default:
+                break;
+        }
+    }
+    reply(answer, bTaken);
 }
 
 /** The lens and the shutter must not move at the same time. Null when the command may go ahead. */

@@ -25,17 +25,20 @@ bool isValidCentre(int nCentre, int nSize, int nExLevel) {
 
 }  // namespace
 
-bool ElectronicZoom::set(const payload::ExLevel& request, const basic::DataCfg& cfg) {
+bool ElectronicZoom::accepts(const payload::ExLevel& request, const basic::DataCfg& cfg) {
     if (request.nExLevel != 0 && !(isValidCentre(request.nCenterX, cfg.nWidth, request.nExLevel) &&
                                    isValidCentre(request.nCenterY, cfg.nHeight, request.nExLevel))) {
         logError("Invalid center pt in MSG_TYPE_SET_EX_LEVEL, nExLevel=%d, nCenterX=%d, nCenterY=%d", request.nExLevel,
                  request.nCenterX, request.nCenterY);
         return false;
     }
+    return true;
+}
+
+void ElectronicZoom::set(const payload::ExLevel& request) {
     m_nExLevel = request.nExLevel;
     m_nCenterX = request.nCenterX;
     m_nCenterY = request.nCenterY;
-    return true;
 }
 
 void ElectronicZoom::get(payload::ExLevel& answer) const {

@@ -6,8 +6,10 @@
 /** The zoom level and centre in force, and their effect on raw frames. Used by the processing thread. */
 class ElectronicZoom {
 public:
-    /** False, and nothing changes, when the window around that centre would leave the picture. */
-    bool set(const payload::ExLevel& request, const basic::DataCfg& cfg);
+    /** False, with a line in the log, when the window around that centre would leave the picture. */
+    static bool accepts(const payload::ExLevel& request, const basic::DataCfg& cfg);
+    /** Takes a level and centre that `accepts`. */
+    void set(const payload::ExLevel& request);
     void get(payload::ExLevel& answer) const;
 
     /** Enlarges the frame in place. Where frames report the camera's own zoom, that takes over first. */

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <ctime>
-#include <random>
+#include <span>
 
 #include "runtime/Tracked.h"
 
 /**
- * The random 0.00 to 0.10 degrees that some device classes add to every temperature. It has a generator of its
- * own: `rand` belongs to the host application.
+ * The random 0.00 to 0.10 degrees that some device classes add to every temperature. All cameras draw from one
+ * generator of the process, seeded once, so that two cameras made in the same second do not jitter alike. It is not
+ * `rand`, which belongs to the host application. Any thread may draw.
  */
 class TemperatureJitter {
 public:
@@ -17,7 +17,6 @@ public:
     void addTo(std::span<float> matrix);
 
 private:
-    std::minstd_rand m_generator{static_cast<uint32_t>(std::time(nullptr))};
     TrackedBuffer<float> m_table;
     size_t m_nJitterOffset = 0;
 };

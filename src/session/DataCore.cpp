@@ -103,6 +103,11 @@ bool DataCore::isOwnCallback() const {
     return Thread::currentOwner() == m_nLoginId;
 }
 
+bool DataCore::isProcessingThread() {
+    const std::lock_guard lock(m_mtxWorkers);
+    return m_pDataDeal && m_pDataDeal->isOwnThread();
+}
+
 bool DataCore::changeStream(mu::OwnedMsg pMsg, Clock::time_point deadline) {
     // Only a callback that went out of turn can find the lock held, and it must not wait for the request it overtook.
     const std::unique_lock lock(m_mtxStreamChange, std::try_to_lock);
@@ -133,7 +138,7 @@ bool DataCore::closeStream(mu::OwnedMsg pMsg, Clock::time_point deadline) {
 
 bool DataCore::waitMsgResult(mu::OwnedMsg pMsg, Clock::time_point deadline) {
     const int nMsgType = pMsg->nMsgType;
-    WaitingCallers::Caller caller(m_callers, *pMsg, isOwnCallback());
+    WaitingCallers::Caller caller(m_callers, *pMsg, isOwnCallback(), isProcessingThread());
     sendToDataCore(std::move(pMsg));
     const auto answer = caller.wait(static_cast<int>(std::chrono::ceil<Milliseconds>(deadline - Clock::now()).count()));
     if (answer == WaitingCallers::Answer::TimedOut) {

@@ -42,6 +42,7 @@ protected:
 private:
     // On the caller's thread.
     bool isOwnCallback() const;
+    bool isProcessingThread();
     bool changeStream(mu::OwnedMsg pMsg, Clock::time_point deadline);
     bool closeStream(mu::OwnedMsg pMsg, Clock::time_point deadline);
     bool waitMsgResult(mu::OwnedMsg pMsg, Clock::time_point deadline);
@@ -51,10 +52,11 @@ private:
     // On the device core's thread.
     void onMsg(mu::Msg& msg) override;
     void onRequest(mu::Msg& request, const Route& route);
+    bool refuseOnProcessingThread(const mu::Msg& request, Route::Worker worker);
     void onAnswer(mu::Msg& answer, const Route& route);
     bool checkFunctionSupport(mu::Msg& request);
     void takeStreamParam(mu::Msg& request);
-    void takeFrameRate(int& nFps);
+    void clampFrameRate(int& nFps) const;
     Route::Worker prepareParmWrite(ParamMap& params);
     int mapMeasureRange(int nGear) const;
     void postDataCfg();

@@ -67,7 +67,7 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
             takeStreamParam(request);
             break;
         case MSG_TYPE_SET_Y16_FRAME_RATE:
-            takeFrameRate(dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
+            clampFrameRate(dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
             break;
         case MSG_TYPE_SET_CALC_PARM:
             worker = prepareParmWrite(dataOf<MSG_TYPE_SET_CALC_PARM>(request).params);
@@ -75,11 +75,27 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
         default:
             break;
     }
+    if (refuseOnProcessingThread(request, worker)) {
+        return;
+    }
     if (worker == Route::Acquisition) {
         sendToDataPull(request.release());
     } else {
         sendToDataDeal(request.release());
     }
+}
+
+/**
+ * A request that the processing thread must serve, from a callback on that thread, could only time out, and would
+ * hold up the camera's frames meanwhile; it fails at once.
+ */
+bool DataCore::refuseOnProcessingThread(const mu::Msg& request, Route::Worker worker) {
+    if (worker != Route::Processing || !m_callers.waitsOnProcessingThread(request.nMsgId)) {
+        return false;
+    }
+    logError("The request cannot be served from this callback. [nMsgType=%d]", request.nMsgType);
+    m_callers.complete(request.nMsgId, false);
+    return true;
 }
 
 void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
@@ -90,6 +106,12 @@ void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
     });
     if (bInTime) {
         logCmdRtnEvent(route.szName != nullptr ? route.szName : formatString("nType=%d", answer.nMsgType));
+    }
+    // The rate is the camera's, so it is kept only once the camera has taken it. This thread takes the caller's
+    // next request only after the new configuration is on its way.
+    if (bInTime && answer.nMsgType == MSG_TYPE_SET_Y16_FRAME_RATE && answer.outcome().nResult == mu::kResultSuccess) {
+        m_pDataCfg->nY16Fps = dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(answer).value;
+        postDataCfg();
     }
     if (answer.nMsgType == MSG_TYPE_GET_MOTOR_POS) {
         logPlain("getMotorPos=%d, %s", dataOf<MSG_TYPE_GET_MOTOR_POS>(answer).value,
@@ -109,14 +131,12 @@ void DataCore::takeStreamParam(mu::Msg& request) {
     postDataCfg();
 }
 
-void DataCore::takeFrameRate(int& nFps) {
+void DataCore::clampFrameRate(int& nFps) const {
     const int nAllowed = std::clamp(nFps, m_pDataCfg->nY16FpsMin, m_pDataCfg->nY16FpsMax);
     if (nAllowed != nFps) {
         logWarning("Modify fps from %d to %d that is to download.", nFps, nAllowed);
     }
     nFps = nAllowed;
-    m_pDataCfg->nY16Fps = nAllowed;
-    postDataCfg();
 }
 
 Route::Worker DataCore::prepareParmWrite(ParamMap& params) {

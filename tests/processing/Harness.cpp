@@ -95,6 +95,11 @@ int Harness::countSent(int nMsgType) {
 }
 
 void Harness::sendToDataPull(mu::OwnedMsg pMsg) {
+    if (basic::isAnsweredThroughDataDeal(pMsg->nMsgType) && cameraTakesSettings) {
+        pMsg->outcome() = {mu::kPhaseResult, *cameraTakesSettings ? mu::kResultSuccess : mu::kResultFailure};
+        post(std::move(pMsg));
+        return;
+    }
     const std::lock_guard lock(m_mtxSent);
     m_vecSent.push_back({std::move(pMsg), true});
 }

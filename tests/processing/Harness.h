@@ -71,6 +71,11 @@ public:
     int countSent(int nMsgType);
 
     basic::DataCfg cfg;
+    /**
+     * How the acquisition object answers the picture settings that come back through the processing object; none
+     * leaves them passed on and unanswered.
+     */
+    std::optional<bool> cameraTakesSettings = true;
     /** The application's callbacks. Set them only while the object is settled. */
     std::function<void(const RgbFrameInfo&)> fnPicture;
     std::function<void(const H264PacketInfo&)> fnPacket;

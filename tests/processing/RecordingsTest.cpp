@@ -99,7 +99,7 @@ TEST(Recordings, OneThatCannotGoOnEndsAndItsStopFails) {
     feedBoth();
 
     EXPECT_EQ(filesUnder("out").size(), 2U);
-    EXPECT_EQ(deal.ask<MSG_TYPE_SET_PALETTE>({1}), Fate::PassedOn);
+    EXPECT_EQ(deal.ask<MSG_TYPE_SET_PALETTE>({1}), Fate::Done);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);
 }

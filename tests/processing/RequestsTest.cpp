@@ -1,3 +1,4 @@
+#include "imaging/TestVideo.h"
 #include "processing/Harness.h"
 
 using support::countInLog;
@@ -50,12 +51,43 @@ TEST(Requests, AStreamsFocusingDoesNotBlockTheNextStream) {
     EXPECT_EQ(deal.ask<MSG_TYPE_DOWNLOAD_CMD>({{{"nType", "shutter"}}}), Fate::PassedOn);
 }
 
-TEST(Requests, ThePaletteIsRecordedAsChosenAndSentInTheCamerasNumbering) {
-    Harness deal(DeviceType::Kt17a384x288, ZV_KTR_STREAM_RAW);
-    for (const auto& [nChosen, nSent] : {std::pair{3, 5}, {8, 8}, {9, 9}, {-1, -1}}) {
-        EXPECT_EQ(deal.ask<MSG_TYPE_SET_PALETTE>({nChosen}), Fate::PassedOn);
-        EXPECT_EQ(deal.latest<MSG_TYPE_UPDATE_PALETTE_INDEX>().value, nChosen);
-        EXPECT_EQ(deal.latest<MSG_TYPE_SET_PALETTE>().value, nSent);
+TEST(Requests, APictureSettingTakesEffectWhenTheCameraTakesItOrTheLibraryMakesThePictures) {
+    const struct {
+        DeviceType type;
+        int nStreamType;
+        bool bCameraTakes;
+        Fate palette;
+        Fate bar;
+        Fate zoom;
+    } cases[] = {
+        {DeviceType::NetHs, ZV_KTR_STREAM_RAW, false, Fate::Done, Fate::Done, Fate::Failed},
+        {DeviceType::Net, ZV_KTR_STREAM_BOTH, false, Fate::Failed, Fate::Failed, Fate::Failed},
+        {DeviceType::Net, ZV_KTR_STREAM_H264, false, Fate::Failed, Fate::Failed, Fate::Failed},
+        {DeviceType::NetHs, ZV_KTR_STREAM_BOTH, true, Fate::Done, Fate::Done, Fate::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " " << c.nStreamType << " " << c.bCameraTakes);
+        Harness deal(c.type, c.nStreamType);
+        deal.cameraTakesSettings = c.bCameraTakes;
+        const ShowPaletteInfo bar{1, ZV_KTR_BAR_LEFT, 0, {-1, -1}, 1};
+        Bytes vecShown;
+        deal.fnPicture = [&](const RgbFrameInfo& picture) {
+            vecShown.assign(picture.data, picture.data + picture.size);
+        };
+
+        EXPECT_EQ(deal.ask<MSG_TYPE_SET_PALETTE>({ZV_KTR_PALETTE_TEAL_RED}), c.palette);
+        EXPECT_EQ(deal.countSent(MSG_TYPE_UPDATE_PALETTE_INDEX), c.palette == Fate::Done ? 1 : 0);
+        EXPECT_EQ(deal.ask<MSG_TYPE_SET_SHOW_PALETTE_INFO>({bar}), c.bar);
+        EXPECT_EQ(deal.ask<MSG_TYPE_SET_EX_LEVEL>({1, 320, 240}), c.zoom);
+        deal.ask<MSG_TYPE_GET_EX_LEVEL>();
+        EXPECT_THAT(deal.latest<MSG_TYPE_GET_EX_LEVEL>(),
+                    c.zoom == Fate::Done ? FieldsAre(1, 320, 240, nullptr) : FieldsAre(0, 0, 0, nullptr));
+
+        // The frame is even, so the picture's first column has one colour, unless the bar runs from hot to cold.
+        deal.cfg.streamParam.nPullDataType = ZV_KTR_STREAM_RAW;
+        deal.open();
+        deal.feed(TestFrame(deal.cfg));
+        EXPECT_EQ(pixelAt(vecShown, 640, 0, 112) == pixelAt(vecShown, 640, 0, 367), c.bar != Fate::Done);
     }
 }
 
@@ -89,7 +121,7 @@ TEST(Requests, AZoomWindowMustLieInThePicture) {
     };
     Harness deal(DeviceType::Net384x288NoClipHs, ZV_KTR_STREAM_RAW);
     for (const auto& [zoom, bAccepted] : cases) {
-        EXPECT_EQ(deal.ask<MSG_TYPE_SET_EX_LEVEL>(zoom), bAccepted ? Fate::PassedOn : Fate::Failed)
+        EXPECT_EQ(deal.ask<MSG_TYPE_SET_EX_LEVEL>(zoom), bAccepted ? Fate::Done : Fate::Failed)
             << zoom.nExLevel << " " << zoom.nCenterX << " " << zoom.nCenterY;
     }
     deal.ask<MSG_TYPE_GET_EX_LEVEL>();

@@ -108,6 +108,28 @@ TEST(Temperatures, JitterStaysWithinATenthAndLeavesTheHostsGeneratorAlone) {
     EXPECT_EQ(std::rand(), nFirstDraw);
 }
 
+TEST(Temperatures, TwoCamerasMadeTogetherJitterDifferently) {
+    const TestFrame frame(variantOf(DeviceType::Jx2));
+    Measured first(DeviceType::Jx2, frame);
+    Measured second(DeviceType::Jx2, frame);
+    const auto fnReadings = [](Measured& measured) {
+        std::vector<float> vecReadings;
+        for (int i = 0; i < 40; ++i) {
+            PointTempInfo point{};
+            measured.queries.getPointTemperature(point);
+            vecReadings.push_back(point.temp);
+        }
+        return vecReadings;
+    };
+    EXPECT_NE(fnReadings(first), fnReadings(second));
+
+    std::vector<float> vecFirst(384 * 288);
+    std::vector<float> vecSecond(384 * 288);
+    first.queries.getImageTemperature(vecFirst.data());
+    second.queries.getImageTemperature(vecSecond.data());
+    EXPECT_NE(vecFirst, vecSecond);
+}
+
 TEST(Temperatures, TheAnalysersMarkersFollowEveryTwentiethFrame) {
     const basic::DataCfg cfg(variantOf(DeviceType::NetHs));
     TestFrame frame(cfg);

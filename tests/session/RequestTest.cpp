@@ -84,7 +84,8 @@ TEST_F(Request, FailsWhenItDoesNotReachTheCameraUnlessThereWasNothingToSend) {
     m_pCamera->setListening(sim::Channel::Frames, false);
     m_pCamera->setListening(sim::Channel::Text, false);
     float fB2 = 0;
-    EXPECT_EQ(send(createMsg<MSG_TYPE_SET_PALETTE>({2})), 9);
+    // With the raw stream the library colours the pictures, and the palette is its own.
+    EXPECT_EQ(send(createMsg<MSG_TYPE_SET_PALETTE>({2})), 0);
     EXPECT_EQ(send(createMsg<MSG_TYPE_SET_Y16_FRAME_RATE>({5})), 38);
     EXPECT_EQ(send(command("shutter")), 39);
     EXPECT_EQ(send(parmWrite({{"recvemiss", "95"}})), 39);

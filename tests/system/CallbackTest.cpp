@@ -1,6 +1,7 @@
 // Callbacks that call the library, and threads that race with them and with each other.
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -40,6 +41,30 @@ TEST_F(Callbacks, CannotEndTheirOwnStreamButMayManageOtherCameras) {
     EXPECT_TRUE(rig.recorder.inNextStatus(fnCallLibrary));
     EXPECT_TRUE(rig.recorder.awaitRawFrames());
     EXPECT_EQ(countInLog("wait msg result time out"), 0);
+}
+
+TEST_F(Callbacks, FailAtOnceToAskForWhatTheirOwnThreadMustServe) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    const std::string strFile = "callback.jpg";
+    ASSERT_TRUE(rig.recorder.inNextRawFrame([&](const Y16FrameInfo&) {
+        char szVersion[ZV_KTR_TEXT_SIZE] = "untouched";
+        int nGear = -7;
+        EXPECT_EQ(ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, strFile.c_str()), ZV_KTR_ERROR_SNAPSHOT);
+        EXPECT_EQ(ZV_KTR_SDK_GetFpgaVersion(rig.nLoginId, szVersion, 0), ZV_KTR_ERROR_GET_VERSION);
+        EXPECT_EQ(ZV_KTR_SDK_GetDetectorGear(rig.nSessionId, &nGear), ZV_KTR_ERROR_REQUEST);
+        EXPECT_EQ(ZV_KTR_SDK_SetPalette(rig.nSessionId, ZV_KTR_PALETTE_TEAL_RED, 0), ZV_KTR_ERROR_SET_PALETTE);
+        EXPECT_STREQ(szVersion, "untouched");
+        EXPECT_EQ(nGear, -7);
+    }));
+    EXPECT_TRUE(rig.recorder.awaitRawFrames(rig.recorder.seen().nRawFrames + 3));
+    EXPECT_EQ(countInLog("wait msg result time out"), 0);
+    EXPECT_FALSE(std::filesystem::exists(strFile));
+
+    // The status callback runs on another thread, which the next frame does not wait for.
+    ASSERT_TRUE(rig.recorder.inNextStatus([&](const StreamStatusInfo&) {
+        EXPECT_EQ(ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, strFile.c_str()), ZV_KTR_OK);
+    }));
+    EXPECT_TRUE(std::filesystem::exists(strFile));
 }
 
 TEST_F(Callbacks, ThatCallTheLibraryDoNotHoldUpCloseLogoutOrRelease) {

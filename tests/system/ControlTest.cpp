@@ -395,6 +395,59 @@ TEST_F(Control, TheLibraryKeepsThePictureSettingsOfARawStream) {
     EXPECT_THAT(std::span(vecData).last(4), ElementsAre(0, 0, 223, 0));
 }
 
+TEST_F(Control, APictureSettingThatMissesTheCameraChangesNothingUnlessTheLibraryMakesThePictures) {
+    const struct {
+        int nType;
+        int nStreamType;
+        int nPalette;
+        int nBarOff;
+        int nZoom;
+    } cases[] = {
+        {kOlder, ZV_KTR_STREAM_RAW, 0, 0, -1},
+        {kNewer, ZV_KTR_STREAM_RAW, 0, 0, -1},
+        {kNewer, ZV_KTR_STREAM_BOTH, 9, -1, -1},
+    };
+    const std::vector<int> vecWhite{254, 254, 254};
+    const std::vector<int> vecTealRedTop{0, 0, 223};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nType << " " << c.nStreamType);
+        Rig& rig = streaming(c.nType, c.nStreamType);
+        const auto fnTopOfBar = [&] {
+            EXPECT_TRUE(rig.recorder.awaitPictures(rig.recorder.seen().nPictures + 2));
+            const Recorder::Seen seen = rig.recorder.seen();
+            const size_t nAt = (112 * static_cast<size_t>(seen.nWidth) + 5) * 3;
+            return std::vector<int>(seen.vecPicture.begin() + nAt, seen.vecPicture.begin() + nAt + 3);
+        };
+        ASSERT_EQ(ZV_KTR_SDK_SetShowPaletteInfo(rig.nSessionId, &kLeftBar), ZV_KTR_OK);
+        EXPECT_EQ(fnTopOfBar(), vecWhite);
+        for (const sim::Channel channel : {sim::Channel::Http, sim::Channel::Text, sim::Channel::Frames}) {
+            rig.camera.setListening(channel, false);
+        }
+
+        EXPECT_EQ(ZV_KTR_SDK_SetPalette(rig.nSessionId, ZV_KTR_PALETTE_TEAL_RED, 0), c.nPalette);
+        EXPECT_EQ(fnTopOfBar(), c.nPalette == ZV_KTR_OK ? vecTealRedTop : vecWhite);
+        EXPECT_EQ(ZV_KTR_SDK_SetExLevel(rig.nSessionId, 1, 320, 240), c.nZoom);
+        int aZoom[3] = {};
+        ASSERT_EQ(ZV_KTR_SDK_GetExLevel(rig.nSessionId, aZoom), ZV_KTR_OK);
+        EXPECT_THAT(aZoom, c.nZoom == ZV_KTR_OK ? ElementsAre(1, 320, 240) : ElementsAre(0, 0, 0));
+        EXPECT_EQ(ZV_KTR_SDK_SetShowPaletteInfo(rig.nSessionId, nullptr), c.nBarOff);
+        EXPECT_EQ(fnTopOfBar() == vecWhite || fnTopOfBar() == vecTealRedTop, c.nBarOff != ZV_KTR_OK);
+        EXPECT_EQ(ZV_KTR_SDK_setY16FramePerSecond(rig.nLoginId, 40, 0), ZV_KTR_ERROR_SET_FRAME_RATE);
+
+        // A raw recording's head names the rate and the palette in force; the rate has stayed at its first value.
+        const std::string strFolder = "raw" + std::to_string(c.nType) + "_" + std::to_string(c.nStreamType);
+        ASSERT_EQ(ZV_KTR_SDK_StartRecord(rig.nSessionId, strFolder.c_str()), ZV_KTR_OK);
+        const std::vector<std::string> vecFiles = support::filesUnder(strFolder);
+        ASSERT_EQ(vecFiles.size(), 1U);
+        const std::string strHead = support::readFile(vecFiles[0]).substr(0, 44);
+        int32_t aHead[11];
+        std::memcpy(aHead, strHead.data(), sizeof aHead);
+        EXPECT_EQ(aHead[6], 1);
+        EXPECT_EQ(aHead[10], c.nPalette == ZV_KTR_OK ? ZV_KTR_PALETTE_TEAL_RED : ZV_KTR_PALETTE_WHITE_HOT);
+        ZV_KTR_SDK_StopRecord(rig.nSessionId);
+    }
+}
+
 TEST_F(Control, KfAndTheIgnoreRatioOfAnOlderCamera) {
     Rig& rig = streaming(kOlder, ZV_KTR_STREAM_BOTH);
     rig.camera.change([](sim::State& state) { state.nGear = 3; });
