@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
@@ -130,8 +131,9 @@ private:
         const std::string strCount =
             nLeftOut > 0 ? formatString(" (%llu more left out)", static_cast<unsigned long long>(nLeftOut)) : "";
         std::string strLine = "[" + currentTimeText() + "]:  ";
-        strLine.append(body.substr(0, kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() +
-                                                                                    kLineEnd.size())));
+        const size_t nRoom =
+            kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() + kLineEnd.size());
+        strLine.append(body.substr(0, nRoom));
         strLine.append(strCount).append(kLineEnd);
         while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
         }

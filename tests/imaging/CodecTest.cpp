@@ -81,7 +81,8 @@ TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseTha
         }
     }
     EXPECT_THAT(vecPicture, Each(7));
-    EXPECT_EQ(support::countInLog("WARNING! H264 picture of 130x96 is more than four times 64x48, it is not decoded"), 1);
+    EXPECT_EQ(support::countInLog("WARNING! H264 picture of 130x96 is more than four times 64x48, it is not decoded"),
+              1);
     EXPECT_EQ(support::countInLog("H264 picture of"), 1);
 }
 
