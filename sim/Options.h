@@ -21,6 +21,9 @@ struct Options {
     Scene scene = Scene::Still;
     /** Serves H.264. Off by default because it starts a child process, which takes a moment. */
     bool bRtsp = false;
+    /** The size of the H.264 pictures, when not the model's own. */
+    int nVideoWidth = 0;
+    int nVideoHeight = 0;
     Search search = Search::Off;
     /**
      * Holds datagrams back while the receiver's socket is filling up, so that a busy machine loses none. No real

@@ -1,5 +1,6 @@
-// vantrel-sim-rtsp TYPE ADDRESS SCENE PARENT: the child process behind RtspProcess. It writes one byte to its standard
-// output when it listens and then serves until it is killed.
+// vantrel-sim-rtsp TYPE ADDRESS SCENE PARENT WIDTH HEIGHT: the child process behind RtspProcess. The pictures have the
+// model's size where WIDTH and HEIGHT are 0. It writes one byte to its standard output when it listens and then serves
+// until it is killed.
 
 #include <gst/app/gstappsrc.h>
 #include <gst/rtsp-server/rtsp-server.h>
@@ -72,9 +73,9 @@ void attachVideo(GstRTSPMediaFactory* /*pFactory*/, GstRTSPMedia* pMedia, gpoint
     gst_object_unref(pBin);
 }
 
-std::string pipelineText(const sim::Model& model) {
-    return "( appsrc name=source format=time caps=video/x-raw,format=I420,width=" + std::to_string(model.nWidth) +
-           ",height=" + std::to_string(model.nHeight) + ",framerate=" + std::to_string(kFrameRate) +
+std::string pipelineText(int nWidth, int nHeight) {
+    return "( appsrc name=source format=time caps=video/x-raw,format=I420,width=" + std::to_string(nWidth) +
+           ",height=" + std::to_string(nHeight) + ",framerate=" + std::to_string(kFrameRate) +
            "/1 ! x264enc speed-preset=ultrafast tune=zerolatency threads=1 bitrate=1500 key-int-max=" +
            std::to_string(kFramesPerKeyFrame) + " ! rtph264pay name=pay0 pt=96 config-interval=-1 )";
 }
@@ -94,15 +95,17 @@ bool loadPlugins() {
 
 int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc != 5 || getppid() != std::atoi(argv[4])) {
+    if (argc != 7 || getppid() != std::atoi(argv[4])) {
         return EXIT_FAILURE;
     }
     const sim::Model& model = sim::modelOf(std::atoi(argv[1]));
-    Video firstVideo({static_cast<sim::Scene>(std::atoi(argv[3])), model.nWidth, model.nHeight});
+    const int nWidth = std::atoi(argv[5]) > 0 ? std::atoi(argv[5]) : model.nWidth;
+    const int nHeight = std::atoi(argv[6]) > 0 ? std::atoi(argv[6]) : model.nHeight;
+    Video firstVideo({static_cast<sim::Scene>(std::atoi(argv[3])), nWidth, nHeight});
     gst_init(nullptr, nullptr);
 
     GstRTSPMediaFactory* pFactory = gst_rtsp_media_factory_new();
-    gst_rtsp_media_factory_set_launch(pFactory, pipelineText(model).c_str());
+    gst_rtsp_media_factory_set_launch(pFactory, pipelineText(nWidth, nHeight).c_str());
     g_signal_connect(pFactory, "media-configure", G_CALLBACK(attachVideo), &firstVideo);
 
     GstRTSPServer* pServer = gst_rtsp_server_new();

@@ -17,9 +17,10 @@ constexpr size_t kMaxReplyLength = 2047;
 constexpr int kReportedPort = 8557;
 
 constexpr Milliseconds kQuietLimit{3000};
-// A host that never stops answering must not hold the caller, or fill its memory and the log.
+// Hosts that never stop answering must not hold the caller, or fill its memory and the log. The limit is for the
+// whole search, however many addresses this machine has, so that it keeps the 30 s that the caller is promised.
 constexpr Milliseconds kListenLimit{29000};
-constexpr int kMaxReplies = 10000;
+constexpr int kMaxDatagrams = 10000;
 
 constexpr size_t kMinIndexLength = 8;
 
@@ -72,15 +73,15 @@ bool setIfItFits(char (&szField)[N], std::string_view text) {
     return text.size() < N;
 }
 
-void collectReplies(MulticastSocket& socket, std::vector<DeviceAddress>& vecFound) {
-    const Clock::time_point end = Clock::now() + kListenLimit;
-    for (int nReplies = 0; nReplies < kMaxReplies && Clock::now() < end; ++nReplies) {
+void collectReplies(MulticastSocket& socket, Clock::time_point end, std::vector<DeviceAddress>& vecFound) {
+    for (int nDatagrams = 0; nDatagrams < kMaxDatagrams && Clock::now() < end; ++nDatagrams) {
         std::array<uint8_t, kMaxReplyLength + 1> buffer{};
         const auto datagram = socket.receive(buffer, std::min<Clock::duration>(kQuietLimit, end - Clock::now()));
-        if (!datagram || datagram->nLength > kMaxReplyLength) {
+        if (!datagram) {
             return;
         }
-        if (datagram->bFromSelf) {
+        // A datagram too long for the buffer is no camera's reply; those that follow may be.
+        if (datagram->bFromSelf || datagram->nLength > kMaxReplyLength) {
             continue;
         }
         const char* szReply = reinterpret_cast<const char*>(buffer.data());
@@ -110,14 +111,18 @@ std::optional<DeviceAddress> parseSearchReply(std::string_view reply) {
 
 std::optional<std::vector<DeviceAddress>> IRDeviceSearch() {
     std::vector<DeviceAddress> vecFound;
+    const Clock::time_point end = Clock::now() + kListenLimit;
     for (const std::string& strLocalAddress : localMulticastAddresses()) {
+        if (Clock::now() >= end) {
+            break;
+        }
         printLine("ip:" + strLocalAddress);
         MulticastSocket socket;
         if (!socket.open(strLocalAddress, kGroup, kSearchPort, kReceiveBufferSize) ||
             !socket.sendToGroup(kRequest, kQuietLimit)) {
             return std::nullopt;
         }
-        collectReplies(socket, vecFound);
+        collectReplies(socket, end, vecFound);
     }
     return vecFound;
 }

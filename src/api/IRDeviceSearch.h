@@ -21,5 +21,8 @@ ZV_KTR_SIZE(DeviceAddress, 72);
 /** Nothing for a reply without a usable index or with a value that does not fit its field. */
 std::optional<DeviceAddress> parseSearchReply(std::string_view reply);
 
-/** Asks from each local address in turn. The answers in order of arrival, or nothing when a socket failed. */
+/**
+ * Asks from each local address in turn, for 29 s at most in all. The answers in order of arrival, or nothing when a
+ * socket failed.
+ */
 std::optional<std::vector<DeviceAddress>> IRDeviceSearch();

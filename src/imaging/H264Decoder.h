@@ -1,13 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 
 #include "imaging/PixelConverter.h"
+
+struct CloseParser {
+    void operator()(AVCodecParserContext* pParser) const { av_parser_close(pParser); }
+};
 
 /** The decoder of one source of pictures, used by one thread at a time. It sets itself up at the first packet. */
 struct H264DecoderState {
     ffmpeg::CodecPtr pCodec;
+    /** Reads the picture size from the stream's headers, before the decoder makes room for such a picture. */
+    std::unique_ptr<AVCodecParserContext, CloseParser> pParser;
+    ffmpeg::CodecPtr pParserCodec;
+    /** The last size that was too large, named once in the log. */
+    std::pair<int, int> refusedSize;
     ffmpeg::PacketPtr pPacket;
     ffmpeg::FramePtr pDecoded;
     /** The last picture that was completed, in the stream's own format. */
@@ -16,8 +27,12 @@ struct H264DecoderState {
     PixelConverter converter;
 };
 
-/** Decodes one packet, which needs no padding. True when it completed a picture. */
-bool decodeH264(H264DecoderState& state, std::span<const uint8_t> packet);
+/**
+ * Decodes one packet, which needs no padding. True when it completed a picture. A picture with more than four times
+ * the pixels of `nWidth` x `nHeight`, the size that it is shown at, is not decoded: it would cost memory without
+ * bound and give no more to see.
+ */
+bool decodeH264(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight);
 
 /**
  * The last completed picture in blue, green, red at `nWidth` x `nHeight`, whatever size and pixel format the stream

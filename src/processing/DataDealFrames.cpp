@@ -128,7 +128,8 @@ void DataDeal::onH264Packet(payload::H264Packet& packet) {
     const H264PacketInfo info{bytes.data(), static_cast<int32_t>(bytes.size()), cfg().nWidth, cfg().nHeight};
     callApplication(cfg().streamParam.fnH264Packet, info, cfg().pUserData);
 
-    if (!decodeH264(m_decoderState, bytes) || cfg().streamParam.fnRgbFrame == nullptr || !isWorthShowing(packet)) {
+    if (!decodeH264(m_decoderState, bytes, cfg().nWidth, cfg().nHeight) || cfg().streamParam.fnRgbFrame == nullptr ||
+        !isWorthShowing(packet)) {
         return;
     }
     if (const auto picture = latestBgrPicture(m_decoderState, cfg().nWidth, cfg().nHeight); !picture.empty()) {

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
+#include <utility>
 
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
@@ -16,6 +19,16 @@
 namespace {
 
 constexpr size_t kMaxLineLength = 10239;
+constexpr std::string_view kLineEnd = "\r\n";
+// A line that comes again and again is written for its first copies and then at most once a second; the next copy
+// that is written carries the count of those left out. The first copies keep short sequences, such as retries or
+// the registry listed twice, whole.
+constexpr Milliseconds kRepeatInterval{1000};
+constexpr int kRepeatBurst = 10;
+// Lines remembered for their repeats. A flood of different lines is written as it comes.
+constexpr size_t kMaxRemembered = 256;
+// How often the remembered lines are looked through.
+constexpr Milliseconds kSweepInterval{250};
 
 const char* levelWord(LogLevel level) {
     switch (level) {
@@ -30,21 +43,102 @@ const char* levelWord(LogLevel level) {
     }
 }
 
+/**
+ * Texts from the network may hold anything. A control character could end the line early and let what follows pass
+ * for a line of its own, so each is written as \r, \n, \t or \xHH. A line feed that ends the text stays: only the
+ * line's own end can follow it.
+ */
+std::string escapeControls(std::string_view text) {
+    std::string strEscaped;
+    strEscaped.reserve(text.size());
+    for (size_t nAt = 0; nAt < text.size(); ++nAt) {
+        const auto nChar = static_cast<unsigned char>(text[nAt]);
+        if ((nChar >= 0x20 && nChar != 0x7F) || (nChar == '\n' && nAt + 1 == text.size())) {
+            strEscaped += static_cast<char>(nChar);
+        } else if (nChar == '\r') {
+            strEscaped += "\\r";
+        } else if (nChar == '\n') {
+            strEscaped += "\\n";
+        } else if (nChar == '\t') {
+            strEscaped += "\\t";
+        } else {
+            strEscaped += formatString("\\x%02X", nChar);
+        }
+    }
+    return strEscaped;
+}
+
 /** The file of the current day. */
 class DailyLog {
 public:
     void append(LogLevel level, std::string_view text) {
         const std::lock_guard lock(m_mtxFile);
-        if (!openToday()) {
-            return;
+        const Clock::time_point now = Clock::now();
+        std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text);
+        strBody.resize(std::min(strBody.size(), kMaxLineLength));
+        lookThroughRepeats(now);
+
+        auto found = m_mapRepeats.find(strBody);
+        if (found == m_mapRepeats.end()) {
+            if (m_mapRepeats.size() >= kMaxRemembered) {
+                writeLine(strBody, 0);
+                return;
+            }
+            found = m_mapRepeats.emplace(std::move(strBody), Repeats{now}).first;
         }
-        std::string strLine = "[" + currentTimeText() + "]:  " + levelWord(level) + " ";
-        strLine.append(text.substr(0, kMaxLineLength)).append("\r\n");
-        while (write(m_file.get(), strLine.data(), std::min(strLine.size(), kMaxLineLength)) < 0 && errno == EINTR) {
+        if (found->second.mayWrite(now)) {
+            writeLine(found->first, std::exchange(found->second.nLeftOut, 0));
+            found->second.spend(now);
+        } else {
+            ++found->second.nLeftOut;
         }
     }
 
 private:
+    /** The allowance of one line, whole when `tFull` has come; each copy written moves it a second further. */
+    struct Repeats {
+        bool mayWrite(Clock::time_point now) const { return tFull - now <= kRepeatInterval * (kRepeatBurst - 1); }
+        void spend(Clock::time_point now) { tFull = std::max(tFull, now) + kRepeatInterval; }
+
+        Clock::time_point tFull;
+        uint64_t nLeftOut = 0;
+    };
+
+    /**
+     * Writes the count of a line that has stopped coming as soon as its allowance lets it, so that the count is not
+     * lost, and forgets the lines whose allowance is whole again.
+     */
+    void lookThroughRepeats(Clock::time_point now) {
+        if (!isTimeElapsed(now, m_tLastSweep, kSweepInterval)) {
+            return;
+        }
+        m_tLastSweep = now;
+        for (auto entry = m_mapRepeats.begin(); entry != m_mapRepeats.end();) {
+            Repeats& repeats = entry->second;
+            if (repeats.nLeftOut > 0 && repeats.mayWrite(now)) {
+                writeLine(entry->first, std::exchange(repeats.nLeftOut, 0));
+                repeats.spend(now);
+            }
+            entry = repeats.nLeftOut == 0 && repeats.tFull <= now ? m_mapRepeats.erase(entry) : std::next(entry);
+        }
+    }
+
+    /** A text too long for the line is cut; the count and the line end stay. */
+    void writeLine(std::string_view body, uint64_t nLeftOut) {
+        if (!openToday()) {
+            return;
+        }
+        const std::string strCount =
+            nLeftOut > 0 ? formatString(" (%llu more left out)", static_cast<unsigned long long>(nLeftOut)) : "";
+        std::string strLine = "[" + currentTimeText() + "]:  ";
+        const size_t nRoom =
+            kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() + kLineEnd.size());
+        strLine.append(body.substr(0, nRoom));
+        strLine.append(strCount).append(kLineEnd);
+        while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
+        }
+    }
+
     bool openToday() {
         const std::string strToday = currentDateText();
         if (strToday != m_strDate) {
@@ -61,6 +155,9 @@ private:
     std::mutex m_mtxFile;
     FileDescriptor m_file;
     std::string m_strDate;
+    /** The lines that came lately, by their text after the time. */
+    std::unordered_map<std::string, Repeats> m_mapRepeats;
+    Clock::time_point m_tLastSweep;
 };
 
 [[gnu::format(printf, 2, 0)]] void logFormatted(LogLevel level, const char* szFormat, va_list args) noexcept {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The daily log, ./LogFile/20261226.txt. Any thread may write to it while holding any lock. A line that cannot
-// be written is dropped.
+// be written is dropped. Texts may come from the network: their control characters are escaped, and a line that
+// comes again and again is written for its first ten copies and then at most once a second, with the count of the
+// copies left out.
 
 #include <exception>
 #include <string>

@@ -21,7 +21,7 @@ void expectQuarters(const Bytes& vecPicture, int nWidth, int nHeight) {
 TEST(H264Decoder, GivesEveryKindOfStreamAtTheConfiguredSizeAndNeverWritesPastIt) {
     const std::pair<const char*, const char*> aStreams[] = {
         {"384x288", ""},
-        {"800x600", ""},
+        {"400x300", ""},
         {"66x50", ""},
         {"384x288", "-pix_fmt yuv444p"},
         {"384x288", "-pix_fmt yuv422p10le"},
@@ -33,7 +33,7 @@ TEST(H264Decoder, GivesEveryKindOfStreamAtTheConfiguredSizeAndNeverWritesPastIt)
     for (const auto& [szSize, szOptions] : aStreams) {
         SCOPED_TRACE(std::string(szSize) + " " + szOptions);
         const std::vector<Bytes> vecPackets = encodeVideo(quarters(szSize), 2, szOptions);
-        const std::pair<int, int> aSizes[] = {{384, 288}, {66, 50}};
+        const std::pair<int, int> aSizes[] = {{384, 288}, {200, 150}};
         for (size_t i = 0; i < std::size(aSizes); ++i) {
             const auto [nWidth, nHeight] = aSizes[i];
             Bytes vecMemory(nWidth * nHeight * 3 + 64, kGuard);
@@ -63,6 +63,27 @@ TEST(H264Decoder, PassesOverUselessPacketsInSilenceAndGoesOn) {
 
     EXPECT_TRUE(decodeH264ToBgr(state, vecPackets.at(10), vecPicture, 64, 48));
     expectQuarters(vecPicture, 64, 48);
+}
+
+TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseThatFit) {
+    // Shown at 64 x 48, a picture may have 12288 pixels: 128 x 96 has as many, 130 x 96 has more.
+    const std::vector<Bytes> vecTooLarge = encodeVideo(quarters("130x96"), 3);
+    const std::vector<Bytes> vecLargest = encodeVideo(quarters("128x96"), 1);
+    H264DecoderState state;
+    Bytes vecPicture(64 * 48 * 3, 7);
+    for (const std::vector<Bytes>* pStream : {&vecTooLarge, &vecLargest, &vecTooLarge}) {
+        for (const Bytes& vecPacket : *pStream) {
+            EXPECT_EQ(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48), pStream == &vecLargest);
+        }
+        if (pStream == &vecLargest) {
+            expectQuarters(vecPicture, 64, 48);
+            vecPicture.assign(vecPicture.size(), 7);
+        }
+    }
+    EXPECT_THAT(vecPicture, Each(7));
+    EXPECT_EQ(support::countInLog("WARNING! H264 picture of 130x96 is more than four times 64x48, it is not decoded"),
+              1);
+    EXPECT_EQ(support::countInLog("H264 picture of"), 1);
 }
 
 TEST(JpegEncoder, KeepsSizeAndColours) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "imaging/H264Decoder.h"
 #include "sim/Camera.h"
 #include "support/Support.h"
 
@@ -126,6 +127,30 @@ TEST_F(H264Puller, GivesUpOnASilentCameraAndIsStoppedWithoutATimeOut) {
     make(kNewerUrl);
     EXPECT_FALSE(m_pPuller->openStream());
     EXPECT_GE(countInLog("H264Puller operation abort for 3000ms time out."), 1);
+}
+
+TEST_F(H264Puller, StaysOpenWhileItsPicturesAreTooLargeToDecode) {
+    // Type 11 shows its pictures at 384 x 288: four times as many pixels are 442368, as 768 x 576 has.
+    for (const auto& [nWidth, bFits] : {std::pair(776, false), std::pair(768, true)}) {
+        const sim::Camera camera({.nType = 11, .bRtsp = true, .nVideoWidth = nWidth, .nVideoHeight = 576});
+        H264DecoderState state;
+        std::atomic<int> nPictures = 0;
+        m_pPuller.emplace(
+            "127.0.0.2", kNewerUrl,
+            [&](std::span<const uint8_t> packet) {
+                nPictures += decodeH264(state, packet, 384, 288) ? 1 : 0;
+                ++m_nPackets;
+            },
+            nullptr);
+        ASSERT_TRUE(waitUntil([&] { return m_pPuller->openStream(); }));
+        m_pPuller->startRecvStream();
+        ASSERT_TRUE(delivers());
+        m_pPuller.reset();
+        EXPECT_EQ(nPictures > 0, bFits) << nWidth;
+    }
+    EXPECT_EQ(countInLog("WARNING! H264 picture of 776x576 is more than four times 384x288, it is not decoded"), 1);
+    EXPECT_EQ(countInLog("H264 picture of"), 1);
+    EXPECT_EQ(countInLog("No h264 data."), 0);
 }
 
 }  // namespace

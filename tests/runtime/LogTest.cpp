@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -24,7 +25,40 @@ TEST(Log, LinesCarryTimeAndLevelAndAreBounded) {
                                      strTime + "DEBUG\\. d\r\n"));
 
     writeLog(LogLevel::Plain, std::string(20000, 'x'));
-    EXPECT_EQ(support::logText().size() - strLog.size(), 10239U);
+    const std::string strLong = support::logText().substr(strLog.size());
+    EXPECT_EQ(strLong.size(), 10239U);
+    EXPECT_THAT(strLong, testing::EndsWith("xxx\r\n"));
+}
+
+TEST(Log, ControlCharactersCannotForgeALine) {
+    logPlain("reply [%s]", "ok\r\n[12:00:00 000]:  ERROR! forged\t\x1b\x7f");
+    writeLog(LogLevel::Plain, std::string_view("a\0b\n", 4));
+    const std::string strLog = support::logText();
+    EXPECT_EQ(std::count(strLog.begin(), strLog.end(), '\n'), 3);
+    EXPECT_THAT(strLog, testing::HasSubstr(R"(]:   reply [ok\r\n[12:00:00 000]:  ERROR! forged\t\x1B\x7F])"
+                                           "\r\n"));
+    EXPECT_THAT(strLog, testing::EndsWith("]:   a\\x00b\n\r\n"));
+}
+
+TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAfterItsFirstCopiesAndThenSaysHowOftenItWasLeftOut) {
+    const auto fnWaitForLine = [](const std::string& strLine) {
+        return support::waitUntil([&] {
+            logPlain("tick");
+            return support::countInLog(strLine) == 1;
+        });
+    };
+    for (int nCopy = 0; nCopy < 13; ++nCopy) {
+        logError("Cannot find first frame.");
+    }
+    logWarning("Cannot find first frame.");
+    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame.\r\n"), 10);
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 11);
+
+    // The line stops coming: its count is written when the next second begins.
+    ASSERT_TRUE(fnWaitForLine("]:  ERROR! Cannot find first frame. (3 more left out)\r\n"));
+    logError("Cannot find first frame.");
+    ASSERT_TRUE(fnWaitForLine("]:  ERROR! Cannot find first frame. (1 more left out)\r\n"));
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 13);
 }
 
 TEST(Log, EachDayHasItsOwnFile) {

@@ -125,12 +125,30 @@ TEST_F(Search, ServesTheCompactInterface) {
     EXPECT_EQ(searchCompactly(), strExpected);
 }
 
-TEST_F(Search, EndsAlthoughTheAnswersNeverDo) {
-    // An answer every half second, for longer than a test may run.
+TEST_F(Search, EndsInTimeAlthoughTheAnswersNeverDo) {
+    // An answer every half second on both networks, for longer than a test may run.
     sim::Reply endless = sim::Reply::inPieces(1, std::chrono::milliseconds(500));
     endless.nPadTo = 1000;
     addCamera(1, 9, sim::Search::ToSender).misbehave(sim::Channel::Search, endless);
+    addCamera(2, 9, sim::Search::ToSender).misbehave(sim::Channel::Search, endless);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_THAT(search(), testing::Optional(ElementsAre()));
+    // The limit that the header promises for the whole call.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(Search, HostileDatagramsNeitherEndTheListeningNorForgeLogLines) {
+    const std::string strReply = "index:001122AABBCC ip:10.1.0.30 ip_netmask:255.255.255.0 ip_gateway:10.1.0.1";
+    sim::Reply tooLongFirst = sim::Reply::canned(std::string(2048, 'x') + strReply);
+    tooLongFirst.nPieceSize = 2048;
+    tooLongFirst.pieceGap = std::chrono::milliseconds(1);
+    addCamera(1, 30, sim::Search::ToSender).misbehave(sim::Channel::Search, tooLongFirst);
+    addHostThatAnswers(2, 30, "index:001122AABBDD ip:10.2.0.30\r\n[10:00:00 000]:  ERROR! forged");
+
+    EXPECT_THAT(search(), testing::Optional(ElementsAre("10.1.0.30 255.255.255.0 10.1.0.1 00-11-22-AA-BB-CC")));
+    EXPECT_EQ(support::countInLog("\n[10:00:00 000]:  ERROR! forged"), 0);
+    EXPECT_EQ(support::countInLog(R"(address_str=[index:001122AABBDD ip:10.2.0.30\r\n[10:00:00 000]:  ERROR! forged])"),
+              1);
 }
 
 TEST_F(Search, FailsWhenAnAddressCannotBeUsed) {
