@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -148,6 +149,20 @@ int receiveBufferToPort(uint16_t nPort) {
         }
     }
     return 0;
+}
+
+/** What this system reports for a TCP socket that asks for a receive buffer of `nBytes`: 2 * `nBytes` where the
+ * system grants all of it, less where net.core.rmem_max is smaller and the process may not exceed it. */
+int grantedReceiveBuffer(int nBytes) {
+    const int nFd = socket(AF_INET, SOCK_STREAM, 0);
+    if (setsockopt(nFd, SOL_SOCKET, SO_RCVBUFFORCE, &nBytes, sizeof nBytes) != 0) {
+        setsockopt(nFd, SOL_SOCKET, SO_RCVBUF, &nBytes, sizeof nBytes);
+    }
+    int nSize = 0;
+    socklen_t nLength = sizeof nSize;
+    getsockopt(nFd, SOL_SOCKET, SO_RCVBUF, &nSize, &nLength);
+    close(nFd);
+    return nSize;
 }
 
 class EachPuller : public testing::TestWithParam<int> {};
@@ -389,8 +404,8 @@ TEST(Y16Puller, AsksForALargeReceiveBufferOnTcp) {
         Rig rig(nType);
         rig.puller.startStreamThreads();
         ASSERT_TRUE(rig.sees());
-        // The system reports twice what was asked for.
-        EXPECT_EQ(receiveBufferToPort(rig.model.port(rig.model.streamChannel())), 2 * 2097152) << nType;
+        EXPECT_EQ(receiveBufferToPort(rig.model.port(rig.model.streamChannel())), grantedReceiveBuffer(2097152))
+            << nType;
     }
 }
 
