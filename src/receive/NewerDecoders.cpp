@@ -33,13 +33,17 @@ HsDecoder::CurveKey HsDecoder::curveKey(const ParmLine& line) const {
     return {line.bits(ParmLine::kRange), line.bits(ParmLine::kGear)};
 }
 
-/** Looks the curve up for every frame: each connection and each single frame brings a table of its own. */
+/**
+ * Looks the curve up for every frame: each connection and each single frame brings a table of its own. Only a change
+ * of range or gear asks for the calibration again: the first frame's is the one just read at the connection.
+ */
 bool HsDecoder::chooseCurve(const ParmLine& line, const CurveTable& curves) {
     const CurveKey key = curveKey(line);
     const std::optional<size_t> nFound = curves.findCurveIndex(key.nRange, key.nGear);
     if (key == m_key && nFound.value_or(0) == m_nCurveIndex) {
         return false;
     }
+    const bool bChanged = m_key.has_value();
     m_key = key;
     m_nCurveIndex = nFound.value_or(0);
     m_records.measureData.nVskGear = key.nRange;
@@ -48,7 +52,7 @@ bool HsDecoder::chooseCurve(const ParmLine& line, const CurveTable& curves) {
     } else {
         logError("Cannot find curve by CurveStruct[range=%d, gear=%d, len=0], use 0", key.nRange, key.nGear);
     }
-    return nFound.has_value();
+    return bChanged && nFound.has_value();
 }
 
 void HsDecoder::decodeLine(const ParmLine& line) {

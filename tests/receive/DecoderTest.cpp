@@ -279,11 +279,16 @@ TEST(NewerDecoders, FindTheCurveOfRangeAndGearInEveryNewTable) {
         return std::vector(pack.curve().begin(), pack.curve().end());
     };
     decoding.setCurves(CurveBlock::WithHeader, headedCurves({{0, 1, {1, 2}}, {1, 1, {3, 4}}, {1, 2, {5, 6}}}));
-    for (const bool bFirst : {true, false}) {
+    // The first frame's calibration is the one read at the connection; a new range or gear needs its own.
+    for (int nFrame = 0; nFrame < 2; ++nFrame) {
         EXPECT_THAT(curve(1, 2), ElementsAre(5, 6));
-        EXPECT_EQ(decoding.bAskedForCalibration, bFirst);
+        EXPECT_FALSE(decoding.bAskedForCalibration);
         EXPECT_EQ(support::countInLog("Use HsCurve[2], range=1, gear=2"), 1);
     }
+    EXPECT_THAT(curve(1, 1), ElementsAre(3, 4));
+    EXPECT_TRUE(decoding.bAskedForCalibration);
+    EXPECT_THAT(curve(1, 2), ElementsAre(5, 6));
+    EXPECT_TRUE(decoding.bAskedForCalibration);
 
     decoding.setCurves(CurveBlock::WithHeader, headedCurves({{0, 1, {1, 2, 3}}, {1, 2, {7, 8, 9}}}));
     EXPECT_THAT(curve(1, 2), ElementsAre(7, 8, 9));

@@ -395,8 +395,7 @@ TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
     for (int nFrame = 0; nFrame < 5; ++nFrame) {
         ASSERT_TRUE(rig.sees());
     }
-    // At the connection; a newer camera's first frame also picks the curve of its range, whose calibration it reads.
-    EXPECT_EQ(rig.requestCount(channel, strRead), rig.model.isNewer() ? 2 : 1);
+    EXPECT_EQ(rig.requestCount(channel, strRead), 1);
 }
 
 TEST(Y16Puller, AsksForALargeReceiveBufferOnTcp) {
