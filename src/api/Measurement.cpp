@@ -1,6 +1,9 @@
 // The exports of measurement.h. The cameras work in integers: hundredths for the emissivity, otherwise tenths.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "api/Export.h"
 #include "runtime/Text.h"
@@ -58,10 +61,26 @@ int readAlarmLimit(int nSessionId, const char* szName, float* pLimit) {
     return ZV_KTR_OK;
 }
 
-/** Fills the five values that the camera's calibration record holds. */
-bool readCalibration(int nLoginId, MeasureParmInfo& info) {
+/** A word of the calibration record that the camera's reply leaves out keeps this, so that it does not pass for 0. */
+constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
+
+using CalibrationWord = int32_t CalcParmInfo::*;
+constexpr CalibrationWord kMeasureWords[] = {&CalcParmInfo::recvEmiss, &CalcParmInfo::recvDistance,
+                                             &CalcParmInfo::recvHumidity, &CalcParmInfo::background_temp,
+                                             &CalcParmInfo::bg_temp_flag};
+
+/** Fills the values of `info` that the camera's calibration record holds; false when one of `needed` is not in it. */
+bool readCalibration(int nLoginId, std::span<const CalibrationWord> needed, MeasureParmInfo& info) {
+    CalcParmInfo unread{};
+    for (const CalibrationWord pWord : kMeasureWords) {
+        unread.*pWord = kUnread;
+    }
     CalcParmInfo record{};
-    if (unchanged([&] { return query<MSG_TYPE_GET_MEASURE_PARAM>(byLoginId(nLoginId), &record); }) != ZV_KTR_OK) {
+    const int nResult = unchanged([&] {
+        return request<MSG_TYPE_GET_MEASURE_PARAM>(byLoginId(nLoginId), {.value = unread, .pOutValue = &record});
+    });
+    if (nResult != ZV_KTR_OK ||
+        std::ranges::any_of(needed, [&](CalibrationWord pWord) { return record.*pWord == kUnread; })) {
         return false;
     }
     info.emiss = static_cast<float>(record.recvEmiss) / kHundredths;
@@ -73,9 +92,9 @@ bool readCalibration(int nLoginId, MeasureParmInfo& info) {
 }
 
 template <class Value>
-int readCalibrationValue(int nLoginId, Value MeasureParmInfo::*pField, Value* pValue) {
+int readCalibrationValue(int nLoginId, CalibrationWord pWord, Value MeasureParmInfo::*pField, Value* pValue) {
     MeasureParmInfo info{};
-    if (pValue == nullptr || !readCalibration(nLoginId, info)) {
+    if (pValue == nullptr || !readCalibration(nLoginId, {&pWord, 1}, info)) {
         return ZV_KTR_ERROR;
     }
     *pValue = info.*pField;
@@ -96,7 +115,7 @@ int readKf(Target target, int* pKf, const char* szExport) {
 
 int ZV_KTR_SDK_getMeasureParamInfo(int loginId, MeasureParmInfo* info) {
     MeasureParmInfo values{};
-    if (!readCalibration(loginId, values) || ZV_KTR_SDK_getB2(loginId, &values.b2, 0) != ZV_KTR_OK ||
+    if (!readCalibration(loginId, kMeasureWords, values) || ZV_KTR_SDK_getB2(loginId, &values.b2, 0) != ZV_KTR_OK ||
         ZV_KTR_SDK_GetGearKfL(loginId, &values.kf) != ZV_KTR_OK ||
         ZV_KTR_SDK_GetVskGearL(loginId, &values.vskGear) != ZV_KTR_OK) {
         return ZV_KTR_ERROR;
@@ -117,7 +136,7 @@ int ZV_KTR_SDK_setEmiss(int loginId, float emiss, int /*unused*/) {
 }
 
 int ZV_KTR_SDK_getEmiss(int loginId, float* emiss, int /*unused*/) {
-    return readCalibrationValue(loginId, &MeasureParmInfo::emiss, emiss);
+    return readCalibrationValue(loginId, &CalcParmInfo::recvEmiss, &MeasureParmInfo::emiss, emiss);
 }
 
 int ZV_KTR_SDK_setDistance(int loginId, float distance, int /*unused*/) {
@@ -125,7 +144,7 @@ int ZV_KTR_SDK_setDistance(int loginId, float distance, int /*unused*/) {
 }
 
 int ZV_KTR_SDK_getDistance(int loginId, float* distance, int /*unused*/) {
-    return readCalibrationValue(loginId, &MeasureParmInfo::distance, distance);
+    return readCalibrationValue(loginId, &CalcParmInfo::recvDistance, &MeasureParmInfo::distance, distance);
 }
 
 int ZV_KTR_SDK_setHumidity(int loginId, int humidity, int /*unused*/) {
@@ -136,7 +155,7 @@ int ZV_KTR_SDK_setHumidity(int loginId, int humidity, int /*unused*/) {
 }
 
 int ZV_KTR_SDK_getHumidity(int loginId, int* humidity, int /*unused*/) {
-    return readCalibrationValue(loginId, &MeasureParmInfo::humidity, humidity);
+    return readCalibrationValue(loginId, &CalcParmInfo::recvHumidity, &MeasureParmInfo::humidity, humidity);
 }
 
 int ZV_KTR_SDK_setBackgroundTemp(int loginId, float temperature, int /*unused*/) {
@@ -144,7 +163,7 @@ int ZV_KTR_SDK_setBackgroundTemp(int loginId, float temperature, int /*unused*/)
 }
 
 int ZV_KTR_SDK_getBackgroundTemp(int loginId, float* temperature, int /*unused*/) {
-    return readCalibrationValue(loginId, &MeasureParmInfo::backgroundTemp, temperature);
+    return readCalibrationValue(loginId, &CalcParmInfo::background_temp, &MeasureParmInfo::backgroundTemp, temperature);
 }
 
 int ZV_KTR_SDK_setBackgroundTempSwitch(int loginId, int on, int /*unused*/) {
@@ -153,7 +172,7 @@ int ZV_KTR_SDK_setBackgroundTempSwitch(int loginId, int on, int /*unused*/) {
 }
 
 int ZV_KTR_SDK_getBackgroundTempSwitch(int loginId, int* on, int /*unused*/) {
-    return readCalibrationValue(loginId, &MeasureParmInfo::backgroundTempSwitch, on);
+    return readCalibrationValue(loginId, &CalcParmInfo::bg_temp_flag, &MeasureParmInfo::backgroundTempSwitch, on);
 }
 
 int ZV_KTR_SDK_setB2(int loginId, float b2, int /*unused*/) {

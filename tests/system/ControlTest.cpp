@@ -560,6 +560,8 @@ TEST_F(Control, AValueThatIsNoNumberFailsItsReadAndChangesNothing) {
           "recvEmiss=95&recvDistance=1e99&recvHumidity=60", "recvEmiss=95&recvDistance=20&recvHumidity=6 0"}) {
         EXPECT_EQ(readCalibration(szPairs), std::tuple(ZV_KTR_ERROR, -7.0F, -7.0F, -7)) << szPairs;
     }
+    // A value that the reply leaves out is not read either.
+    EXPECT_EQ(readCalibration("recvDistance=20&recvHumidity=60"), std::tuple(ZV_KTR_ERROR, -7.0F, 2.0F, 60));
 
     Rig& newer = streaming(kNewer);
     const auto readAlarm = [&](const std::string& strReply) {
