@@ -1,5 +1,7 @@
 #include "acquisition/DataPull.h"
 
+#include <limits>
+
 #include "acquisition/B2Conversion.h"
 #include "acquisition/DeviceCommands.h"
 #include "command/CommandFrame.h"
@@ -167,10 +169,14 @@ bool DataPull::writeCalcParm(const ParamMap& params) {
 }
 
 bool DataPull::readB2(ParamMap& params) {
+    // A reply without the key leaves the word as it was, so a word that no camera sends tells that it is missing.
+    constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
     CalcParmInfo calibration{};
+    calibration.CorrectionTemp = kUnread;
     if (valueOf(params, param_key::kParmName) != parm_name::kReadB2 ||
         !device_class::keepsB2AsCorrectionTemp(cfg().strDeviceClass) ||
-        !isDone(m_pCmdSender->getAllCalcParm(cfg().cameraAddress(), calibration))) {
+        !isDone(m_pCmdSender->getAllCalcParm(cfg().cameraAddress(), calibration)) ||
+        calibration.CorrectionTemp == kUnread) {
         return false;
     }
     params[param_key::kParmValue] = formatString("%f", static_cast<float>(calibration.CorrectionTemp) / 10);

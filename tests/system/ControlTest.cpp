@@ -580,6 +580,17 @@ TEST_F(Control, AValueThatIsNoNumberFailsItsReadAndChangesNothing) {
                                 "alarm_max_temp=inf&alarm_min_temp=-5&alarm_enable=1&alarm_status=1"}) {
         EXPECT_EQ(readAlarm(szReply), std::tuple(ZV_KTR_ERROR_REQUEST, ZV_KTR_ERROR, -7, -7.0F)) << szReply;
     }
+
+    // This family keeps B2 in the calibration's CorrectionTemp.
+    const auto readB2 = [&](const std::string& strReply) {
+        newer.camera.behave();
+        newer.camera.misbehave(sim::Channel::Text, Reply::canned(strReply).whenContains("ir_get_calc_param"));
+        float fB2 = -7;
+        return std::pair(ZV_KTR_SDK_getB2(newer.nLoginId, &fB2, 0), fB2);
+    };
+    EXPECT_EQ(readB2("recvEmiss=95&CorrectionTemp=15&\n"), std::pair(0, 1.5F));
+    EXPECT_EQ(readB2("recvEmiss=95&\n"), std::pair(static_cast<int>(ZV_KTR_ERROR), -7.0F));
+    EXPECT_EQ(readB2("recvEmiss=95&CorrectionTemp=x&\n"), std::pair(static_cast<int>(ZV_KTR_ERROR), -7.0F));
 }
 
 TEST(ControlWithoutInit, TheLibraryKnowsItsVersionAndTheFamilies) {
