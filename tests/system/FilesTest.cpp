@@ -6,6 +6,7 @@
 #include <csignal>
 #include <thread>
 
+#include "support/FreshProcess.h"
 #include "system/SystemTest.h"
 
 namespace fs = std::filesystem;
@@ -247,8 +248,9 @@ TEST_F(Recordings, AFullDiskFailsWhatItHitsAndSparesWhatWasWritten) {
     EXPECT_EQ(umount("disk"), 0) << "a file is still open";
 }
 
-/** The application runs in a child process, so the library must not have started a thread in this one. */
+/** The application runs in a process of its own, as this one may hold the threads of earlier tests. */
 TEST(KilledApplication, LeavesFilesThatCanBeRead) {
+    const support::FreshProcessDeathTests fresh;
     const auto recordAndDie = [] {
         ZV_KTR_SDK_Init();
         Rig rig({.nType = ZV_KTR_DEVICE_JX, .bRtsp = true});
