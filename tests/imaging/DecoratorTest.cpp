@@ -130,7 +130,7 @@ TEST(PaletteBar, IsDrawnOnlyWhereItFitsWhole) {
 class Overlays : public testing::Test {
 protected:
     Overlays() {
-        // Made again by the test's own process.
+        // The test's own process makes it again in the same folder.
         std::filesystem::remove("arial.ttf");
         std::filesystem::create_symlink("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "arial.ttf");
     }

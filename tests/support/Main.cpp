@@ -1,6 +1,6 @@
 // The main function of every test program. It moves the process into a private network and a fresh working
-// folder, so tests own every port, run side by side and never reach a real network. Each test starts with that
-// folder as empty as the first one found it, so that a whole program passes as each of its tests does alone.
+// folder, so tests own every port, run side by side and never reach a real network. Each test finds that folder
+// emptied, so that a whole program passes as each of its tests does alone.
 
 #include <gmock/gmock.h>
 #include <sched.h>
@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
