@@ -1,4 +1,4 @@
-// A process connects to its display once, so each of these tests needs a process of its own, as CTest gives it.
+// A process connects to its display once, so each test of a display runs in a process of its own.
 
 #include <gmock/gmock.h>
 
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "imaging/RgbDataDecorator.h"
+#include "support/FreshProcess.h"
 #include "support/Support.h"
 #include "support/XServer.h"
 
@@ -129,117 +130,132 @@ TEST(PaletteBar, IsDrawnOnlyWhereItFitsWhole) {
 class Overlays : public testing::Test {
 protected:
     Overlays() {
+        // The test's own process makes it again in the same folder.
+        std::filesystem::remove("arial.ttf");
         std::filesystem::create_symlink("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "arial.ttf");
     }
     ~Overlays() override { std::filesystem::remove("arial.ttf"); }
 };
 
 TEST_F(Overlays, NothingToDrawLeavesTheDisplayAlone) {
-    const XServer server;
-    const int nThreads = support::threadCount();
-    for (const RectAnalyserInfo& analyser : {kDefaultRectAnalyserInfo, {0, 6, 9, 9, 9, 9, 1}, {1, 7, 9, 9, 9, 9, 1}}) {
-        EXPECT_TRUE(RawStreamDecorator(analyser).draw().isUntouched());
-    }
-    for (const int nStreamType : {ZV_KTR_STREAM_H264, ZV_KTR_STREAM_BOTH}) {
-        RawStreamDecorator decorator;
-        decorator.setStreamType(nStreamType);
-        EXPECT_TRUE(decorator.draw().isUntouched());
-    }
-    EXPECT_EQ(support::threadCount(), nThreads);
+    support::expectInFreshProcess([] {
+        const XServer server;
+        const int nThreads = support::threadCount();
+        for (const RectAnalyserInfo& analyser :
+             {kDefaultRectAnalyserInfo, {0, 6, 9, 9, 9, 9, 1}, {1, 7, 9, 9, 9, 9, 1}}) {
+            EXPECT_TRUE(RawStreamDecorator(analyser).draw().isUntouched());
+        }
+        for (const int nStreamType : {ZV_KTR_STREAM_H264, ZV_KTR_STREAM_BOTH}) {
+            RawStreamDecorator decorator;
+            decorator.setStreamType(nStreamType);
+            EXPECT_TRUE(decorator.draw().isUntouched());
+        }
+        EXPECT_EQ(support::threadCount(), nThreads);
+    });
 }
 
 TEST_F(Overlays, TheOutlineLiesAroundTheRectangle) {
-    const XServer server;
-    RawStreamDecorator decorator({2, 7, 40, 30, 300, 150, 1});
-    const Picture outline = decorator.drawUntilShown();
-    EXPECT_EQ(outline.boxOf(), (Box{39, 29, 340, 180}));
-    EXPECT_EQ(outline.at(39, 100), kWhite);
-    EXPECT_EQ(outline.at(40, 100), kBackground);
+    support::expectInFreshProcess([] {
+        const XServer server;
+        RawStreamDecorator decorator({2, 7, 40, 30, 300, 150, 1});
+        const Picture outline = decorator.drawUntilShown();
+        EXPECT_EQ(outline.boxOf(), (Box{39, 29, 340, 180}));
+        EXPECT_EQ(outline.at(39, 100), kWhite);
+        EXPECT_EQ(outline.at(40, 100), kBackground);
 
-    decorator.setRectAnalyserInfo(kEverything);
-    decorator.setMarkers(std::nullopt);
-    EXPECT_EQ(decorator.drawUntilShown().vecBytes, outline.vecBytes);
+        decorator.setRectAnalyserInfo(kEverything);
+        decorator.setMarkers(std::nullopt);
+        EXPECT_EQ(decorator.drawUntilShown().vecBytes, outline.vecBytes);
 
-    decorator.setMarkers(AnalyserMarkers{{INT16_MIN, INT16_MAX, NAN}, {INT16_MAX, 0, -3e38F}, INFINITY});
-    decorator.setRectAnalyserInfo({2, 6, INT_MIN, INT_MAX, INT_MAX, INT_MIN, 1});
-    decorator.drawUntilShown();
+        decorator.setMarkers(AnalyserMarkers{{INT16_MIN, INT16_MAX, NAN}, {INT16_MAX, 0, -3e38F}, INFINITY});
+        decorator.setRectAnalyserInfo({2, 6, INT_MIN, INT_MAX, INT_MAX, INT_MIN, 1});
+        decorator.drawUntilShown();
+    });
 }
 
 TEST_F(Overlays, TheShowTypeChoosesCrossesLabelsAndSummary) {
-    const XServer server;
-    // The summary is told by its length: "MAX: 36.8", "MIN: -5.2", "AVG: 21.5" or several of them.
-    const struct {
-        bool bMaximum;
-        bool bMinimum;
-        int nSummaryEnd;
-    } kByShowType[] = {{true, false, 117}, {false, true, 101}, {false, false, 113}, {true, true, 226},
-                       {true, false, 238}, {false, true, 222}, {true, true, 347}};
-    RawStreamDecorator decorator;
-    RectAnalyserInfo analyser = kEverything;
-    analyser.showType = 0;
-    for (const auto& [bMaximum, bMinimum, nSummaryEnd] : kByShowType) {
-        SCOPED_TRACE(analyser.showType);
-        decorator.setRectAnalyserInfo(analyser);
-        const Picture picture = decorator.drawUntilShown();
-        EXPECT_EQ(picture.at(100, 50) == kWhite || picture.at(101, 50) == kWhite, bMaximum);
-        EXPECT_EQ(picture.boxOf(kOrangeRed) != kNowhere, bMaximum);
-        EXPECT_EQ(picture.at(250, 110) == kWhite || picture.at(251, 110) == kWhite, bMinimum);
-        EXPECT_EQ(picture.boxOf(kGreen) != kNowhere, bMinimum);
-        EXPECT_THAT(picture.boxOf({}, 200), ElementsAre(Le(3), AllOf(Ge(240), Le(248)),
-                                                        AllOf(Ge(nSummaryEnd - 3), Le(nSummaryEnd + 3)), Le(265)));
-        ++analyser.showType;
-    }
+    support::expectInFreshProcess([] {
+        const XServer server;
+        // The summary is told by its length: "MAX: 36.8", "MIN: -5.2", "AVG: 21.5" or several of them.
+        const struct {
+            bool bMaximum;
+            bool bMinimum;
+            int nSummaryEnd;
+        } kByShowType[] = {{true, false, 117}, {false, true, 101}, {false, false, 113}, {true, true, 226},
+                           {true, false, 238}, {false, true, 222}, {true, true, 347}};
+        RawStreamDecorator decorator;
+        RectAnalyserInfo analyser = kEverything;
+        analyser.showType = 0;
+        for (const auto& [bMaximum, bMinimum, nSummaryEnd] : kByShowType) {
+            SCOPED_TRACE(analyser.showType);
+            decorator.setRectAnalyserInfo(analyser);
+            const Picture picture = decorator.drawUntilShown();
+            EXPECT_EQ(picture.at(100, 50) == kWhite || picture.at(101, 50) == kWhite, bMaximum);
+            EXPECT_EQ(picture.boxOf(kOrangeRed) != kNowhere, bMaximum);
+            EXPECT_EQ(picture.at(250, 110) == kWhite || picture.at(251, 110) == kWhite, bMinimum);
+            EXPECT_EQ(picture.boxOf(kGreen) != kNowhere, bMinimum);
+            EXPECT_THAT(picture.boxOf({}, 200), ElementsAre(Le(3), AllOf(Ge(240), Le(248)),
+                                                            AllOf(Ge(nSummaryEnd - 3), Le(nSummaryEnd + 3)), Le(265)));
+            ++analyser.showType;
+        }
+    });
 }
 
 TEST_F(Overlays, LabelsFollowTheMarkersAndFlipAtTheEdges) {
-    const XServer server;
-    RawStreamDecorator decorator({1, 0, 0, 0, 0, 0, 1});
-    const Box label = decorator.drawUntilShown().boxOf(kOrangeRed);
-    EXPECT_THAT(label, ElementsAre(107, AllOf(Ge(67), Le(75)), AllOf(Ge(155), Le(165)), AllOf(Ge(90), Le(100))));
+    support::expectInFreshProcess([] {
+        const XServer server;
+        RawStreamDecorator decorator({1, 0, 0, 0, 0, 0, 1});
+        const Box label = decorator.drawUntilShown().boxOf(kOrangeRed);
+        EXPECT_THAT(label, ElementsAre(107, AllOf(Ge(67), Le(75)), AllOf(Ge(155), Le(165)), AllOf(Ge(90), Le(100))));
 
-    const int nTextWidth = label[2] - label[0] + 1 - 6;
-    const auto labelAt = [&](int x, int y) {
-        decorator.setMarkers(AnalyserMarkers{.maximum = {static_cast<int16_t>(x), static_cast<int16_t>(y), 36.8F}});
-        return decorator.drawUntilShown().boxOf(kOrangeRed);
-    };
-    const int nLastFit = 384 - 10 - nTextWidth;
-    EXPECT_EQ(labelAt(nLastFit, 60)[0], nLastFit + 7);
-    EXPECT_EQ(labelAt(nLastFit + 1, 60)[2], nLastFit + 1 - 8);
-    EXPECT_LT(labelAt(200, 280)[3], 280);
+        const int nTextWidth = label[2] - label[0] + 1 - 6;
+        const auto labelAt = [&](int x, int y) {
+            decorator.setMarkers(AnalyserMarkers{.maximum = {static_cast<int16_t>(x), static_cast<int16_t>(y), 36.8F}});
+            return decorator.drawUntilShown().boxOf(kOrangeRed);
+        };
+        const int nLastFit = 384 - 10 - nTextWidth;
+        EXPECT_EQ(labelAt(nLastFit, 60)[0], nLastFit + 7);
+        EXPECT_EQ(labelAt(nLastFit + 1, 60)[2], nLastFit + 1 - 8);
+        EXPECT_LT(labelAt(200, 280)[3], 280);
 
-    decorator.setRectAnalyserInfo({1, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(labelAt(200, 100), kNowhere);
+        decorator.setRectAnalyserInfo({1, 0, 0, 0, 0, 0, 0});
+        EXPECT_EQ(labelAt(200, 100), kNowhere);
+    });
 }
 
 TEST_F(Overlays, WithoutAFontOnlyTheGlyphsAreMissing) {
-    const XServer server;
-    std::filesystem::remove("arial.ttf");
-    RawStreamDecorator missing({1, 0, 0, 0, 0, 0, 1});
-    support::writeFile("arial.ttf", "no font");
-    RawStreamDecorator damaged({1, 0, 0, 0, 0, 0, 1});
-    for (RawStreamDecorator* pDecorator : {&missing, &damaged}) {
-        const Picture picture = pDecorator->drawUntilShown();
-        EXPECT_EQ(picture.boxOf(kOrangeRed), (Box{107, 67, 112, 72}));
-        // OpenGL leaves it to the driver which pixel a line between two pixels takes.
-        const auto near = [](int nPixel) { return AllOf(Ge(nPixel - 1), Le(nPixel + 1)); };
-        EXPECT_THAT(picture.boxOf(), ElementsAre(near(80), near(40), near(120), near(80)));
-    }
+    support::expectInFreshProcess([] {
+        const XServer server;
+        std::filesystem::remove("arial.ttf");
+        RawStreamDecorator missing({1, 0, 0, 0, 0, 0, 1});
+        support::writeFile("arial.ttf", "no font");
+        RawStreamDecorator damaged({1, 0, 0, 0, 0, 0, 1});
+        for (RawStreamDecorator* pDecorator : {&missing, &damaged}) {
+            const Picture picture = pDecorator->drawUntilShown();
+            EXPECT_EQ(picture.boxOf(kOrangeRed), (Box{107, 67, 112, 72}));
+            // OpenGL leaves it to the driver which pixel a line between two pixels takes.
+            const auto near = [](int nPixel) { return AllOf(Ge(nPixel - 1), Le(nPixel + 1)); };
+            EXPECT_THAT(picture.boxOf(), ElementsAre(near(80), near(40), near(120), near(80)));
+        }
+    });
 }
 
 TEST_F(Overlays, CamerasDrawAtOnceAndAreDestroyedByAnotherThread) {
-    const XServer server;
-    std::array<RawStreamDecorator, 4> aDecorators;
-    std::vector<std::jthread> vecThreads;
-    for (int nCamera = 0; nCamera < 4; ++nCamera) {
-        vecThreads.emplace_back([nCamera, &decorator = aDecorators[nCamera]] {
-            for (int nFrame = 1; nFrame <= 10; ++nFrame) {
-                decorator.setRectAnalyserInfo({2, 7, 10 + nCamera, nFrame, 50, 50, 0});
-                const Picture blank(100 + 20 * (nFrame % 3), 100 + nCamera);
-                EXPECT_EQ(decorator.drawUntilShown(blank).boxOf(),
-                          (Box{9 + nCamera, nFrame - 1, 60 + nCamera, 50 + nFrame}));
-            }
-        });
-    }
+    support::expectInFreshProcess([] {
+        const XServer server;
+        std::array<RawStreamDecorator, 4> aDecorators;
+        std::vector<std::jthread> vecThreads;
+        for (int nCamera = 0; nCamera < 4; ++nCamera) {
+            vecThreads.emplace_back([nCamera, &decorator = aDecorators[nCamera]] {
+                for (int nFrame = 1; nFrame <= 10; ++nFrame) {
+                    decorator.setRectAnalyserInfo({2, 7, 10 + nCamera, nFrame, 50, 50, 0});
+                    const Picture blank(100 + 20 * (nFrame % 3), 100 + nCamera);
+                    EXPECT_EQ(decorator.drawUntilShown(blank).boxOf(),
+                              (Box{9 + nCamera, nFrame - 1, 60 + nCamera, 50 + nFrame}));
+                }
+            });
+        }
+    });
 }
 
 void expectOnlyTheBarAndOneReport(RawStreamDecorator& decorator) {
@@ -253,46 +269,58 @@ void expectOnlyTheBarAndOneReport(RawStreamDecorator& decorator) {
 }
 
 TEST_F(Overlays, AreLeftOutUntilThereIsADisplay) {
-    RawStreamDecorator decorator;
-    expectOnlyTheBarAndOneReport(decorator);
-    const XServer server;
-    decorator.drawUntilShown();
+    support::expectInFreshProcess([] {
+        RawStreamDecorator decorator;
+        expectOnlyTheBarAndOneReport(decorator);
+        const XServer server;
+        decorator.drawUntilShown();
+    });
 }
 
 TEST_F(Overlays, AreLeftOutWhenNoServerListens) {
-    XServer server;
-    server.kill();
-    RawStreamDecorator decorator;
-    expectOnlyTheBarAndOneReport(decorator);
+    support::expectInFreshProcess([] {
+        XServer server;
+        server.kill();
+        RawStreamDecorator decorator;
+        expectOnlyTheBarAndOneReport(decorator);
+    });
 }
 
 TEST_F(Overlays, AreLeftOutOnADisplayWithoutGlx) {
-    const XServer server({"-extension", "GLX"});
-    RawStreamDecorator decorator;
-    expectOnlyTheBarAndOneReport(decorator);
+    support::expectInFreshProcess([] {
+        const XServer server({"-extension", "GLX"});
+        RawStreamDecorator decorator;
+        expectOnlyTheBarAndOneReport(decorator);
+    });
 }
 
 TEST_F(Overlays, AreLeftOutWithoutAGraphicsDriver) {
-    const XServer server;
-    setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
-    RawStreamDecorator decorator;
-    expectOnlyTheBarAndOneReport(decorator);
+    support::expectInFreshProcess([] {
+        const XServer server;
+        setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+        RawStreamDecorator decorator;
+        expectOnlyTheBarAndOneReport(decorator);
+    });
 }
 
 TEST_F(Overlays, AFrozenServerHoldsUpNeitherFramesNorLogout) {
-    const XServer server;
-    server.setFrozen(true);
-    EXPECT_TRUE(RawStreamDecorator().draw().isUntouched());
-    EXPECT_EQ(countInLog("The display does not answer"), 1);
-    server.setFrozen(false);
-    RawStreamDecorator().drawUntilShown();
+    support::expectInFreshProcess([] {
+        const XServer server;
+        server.setFrozen(true);
+        EXPECT_TRUE(RawStreamDecorator().draw().isUntouched());
+        EXPECT_EQ(countInLog("The display does not answer"), 1);
+        server.setFrozen(false);
+        RawStreamDecorator().drawUntilShown();
+    });
 }
 
 TEST_F(Overlays, GoOnWhenTheServerVanishes) {
-    XServer server;
-    RawStreamDecorator().drawUntilShown();
-    server.kill();
-    RawStreamDecorator().drawUntilShown(Picture(640, 480));
+    support::expectInFreshProcess([] {
+        XServer server;
+        RawStreamDecorator().drawUntilShown();
+        server.kill();
+        RawStreamDecorator().drawUntilShown(Picture(640, 480));
+    });
 }
 
 /** Exits while another thread draws: after that many drawings, or with 0 as soon as the driver begins to load. */
@@ -320,6 +348,7 @@ TEST_F(Overlays, GoOnWhenTheServerVanishes) {
 }
 
 TEST_F(Overlays, TheProgramMayExitWhileTheyAreDrawn) {
+    const support::FreshProcessDeathTests fresh;
     const XServer server;
     EXPECT_EXIT(exitWhileDrawing(0, true), testing::ExitedWithCode(42), "");
     EXPECT_EXIT(exitWhileDrawing(2, false), testing::ExitedWithCode(42), "");

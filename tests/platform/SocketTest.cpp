@@ -20,6 +20,9 @@ constexpr uint16_t kPort = 4000;
 
 FileDescriptor boundSocket(int nType) {
     FileDescriptor fd(socket(AF_INET, nType, 0));
+    // An earlier test's connection to the port may still wait out its last packets.
+    const int nReuse = 1;
+    EXPECT_TRUE(nType != SOCK_STREAM || setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &nReuse, sizeof nReuse) == 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(kPort);

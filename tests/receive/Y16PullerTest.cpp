@@ -13,6 +13,7 @@
 #include "receive/Y16PullerFamily.h"
 #include "sim/Camera.h"
 #include "sim/Wire.h"
+#include "support/FreshProcess.h"
 #include "support/Support.h"
 
 using namespace std::chrono_literals;
@@ -544,14 +545,17 @@ TEST(Y16Puller, OnlyTheJx2PullerConfirmsTheLineFormat) {
     EXPECT_EQ(countInLog("Confirm Device Type failed."), 1);
 }
 
+/** Once in a process, so in a process of its own. */
 TEST(Y16Puller, WarnsOnceOfAReceiveBufferThatHoldsLessThanTwoFrames) {
-    // No system grants more than was asked for, and that is less than two of these frames.
-    Y16PullerJX2Min puller("JX2", 4000, 4000, nullptr, nullptr);
-    puller.setDeviceIp(kIp);
-    for (const int nStarts : {1, 2}) {
-        puller.startStreamThreads();
-        ASSERT_TRUE(waitUntil([&] { return countInLog("Send ss in Y16PullerJX2") >= nStarts; }));
-        puller.stopStreamThreads();
-    }
-    EXPECT_EQ(countInLog("net.core.rmem_max"), 1);
+    support::expectInFreshProcess([] {
+        // No system grants more than was asked for, and that is less than two of these frames.
+        Y16PullerJX2Min puller("JX2", 4000, 4000, nullptr, nullptr);
+        puller.setDeviceIp(kIp);
+        for (const int nStarts : {1, 2}) {
+            puller.startStreamThreads();
+            ASSERT_TRUE(waitUntil([&] { return countInLog("Send ss in Y16PullerJX2") >= nStarts; }));
+            puller.stopStreamThreads();
+        }
+        EXPECT_EQ(countInLog("net.core.rmem_max"), 1);
+    });
 }

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "runtime/Clock.h"
@@ -13,6 +16,50 @@
 
 namespace fs = std::filesystem;
 using testing::MatchesRegex;
+
+namespace {
+
+/** The local time of that zone, while the object lives. */
+class LocalZone {
+public:
+    explicit LocalZone(const char* szZone) {
+        if (const char* szOld = std::getenv("TZ")) {
+            m_strOld = szOld;
+        }
+        setenv("TZ", szZone, 1);
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+    ~LocalZone() {
+        if (m_strOld) {
+            setenv("TZ", m_strOld->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_strOld;
+};
+
+/**
+ * Has the writer let go of its file, as it does when a new day begins and the folder cannot be made, so that the
+ * test starts as a process does, without a log folder and without an open file.
+ */
+void closeLogFile() {
+    fs::remove_all("LogFile");
+    support::writeFile("LogFile", "in the way");
+    // The two zones are never on the same date, so at least one of the lines begins a new day.
+    for (const char* szZone : {"WEST+12", "EAST-14"}) {
+        const LocalZone zone(szZone);
+        logPlain("lost");
+    }
+    fs::remove("LogFile");
+}
+
+}  // namespace
 
 TEST(Log, LinesCarryTimeAndLevelAndAreBounded) {
     logPlain("a %d", 1);
@@ -62,10 +109,10 @@ TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAfterItsFirstCopiesAndThenSaysHowO
 }
 
 TEST(Log, EachDayHasItsOwnFile) {
+    closeLogFile();
     // Two time zones that are never on the same date.
     for (const char* szZone : {"WEST+12", "EAST-14"}) {
-        setenv("TZ", szZone, 1);
-        tzset();
+        const LocalZone zone(szZone);
         logPlain("in %s", szZone);
     }
     std::vector<std::string> vecTexts;
@@ -77,6 +124,7 @@ TEST(Log, EachDayHasItsOwnFile) {
 }
 
 TEST(Log, LinesAreDroppedUntilTheFileCanBeOpened) {
+    closeLogFile();
     support::writeFile("LogFile", "in the way");
     logPlain("lost");
     fs::remove("LogFile");

@@ -3,6 +3,7 @@
 #include "runtime/MsgObjThread.h"
 #include "runtime/StopSignal.h"
 #include "runtime/WaitEvent.h"
+#include "support/FreshProcess.h"
 #include "support/Support.h"
 
 using testing::ElementsAre;
@@ -44,27 +45,30 @@ public:
 
 }  // namespace
 
+/** Thread numbers count from the start of the process, so it runs in a process of its own. */
 TEST(MessageThread, HandlesMessagesInOrderBetweenStartAndStopAndSurvivesAnException) {
-    testing::internal::CaptureStdout();
-    {
-        Recorder recorder;
-        recorder.postMsg(makeNote(1));
-        recorder.start("first");
-        for (const int nType : {2, kThrows, 3, kLast}) {
-            recorder.postMsg(makeNote(nType));
+    support::expectInFreshProcess([] {
+        testing::internal::CaptureStdout();
+        {
+            Recorder recorder;
+            recorder.postMsg(makeNote(1));
+            recorder.start("first");
+            for (const int nType : {2, kThrows, 3, kLast}) {
+                recorder.postMsg(makeNote(nType));
+            }
+            recorder.done.wait(WaitEvent::kNoTimeLimit);
+            recorder.stop();
+            recorder.postMsg(makeNote(4));
+            EXPECT_THAT(recorder.vecHandled, ElementsAre(2, 3, kLast));
+            Recorder().start("second");
         }
-        recorder.done.wait(WaitEvent::kNoTimeLimit);
-        recorder.stop();
-        recorder.postMsg(makeNote(4));
-        EXPECT_THAT(recorder.vecHandled, ElementsAre(2, 3, kLast));
-        Recorder().start("second");
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "0\n1\n");
-    EXPECT_TRUE(MemTracker::instance().records().empty());
-    EXPECT_EQ(support::countInLog("ERROR! m_pMq is NULL"), 1);
-    EXPECT_EQ(support::countInLog("ERROR! Exception in MsgHandler::onMsg: broken"), 1);
-    EXPECT_EQ(support::countInLog("After MsgObjThread::stop()"), 3);
-    EXPECT_EQ(support::countInLog("After m_pThread->join(); in ThreadMq::join"), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "0\n1\n");
+        EXPECT_TRUE(MemTracker::instance().records().empty());
+        EXPECT_EQ(support::countInLog("ERROR! m_pMq is NULL"), 1);
+        EXPECT_EQ(support::countInLog("ERROR! Exception in MsgHandler::onMsg: broken"), 1);
+        EXPECT_EQ(support::countInLog("After MsgObjThread::stop()"), 3);
+        EXPECT_EQ(support::countInLog("After m_pThread->join(); in ThreadMq::join"), 2);
+    });
 }
 
 TEST(Message, CloneCopiesAndReleaseMovesUnderTheSameSerialNumber) {

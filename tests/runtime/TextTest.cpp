@@ -25,6 +25,7 @@ TEST(Text, NumbersIgnoreTheHostsLocale) {
     EXPECT_EQ(stringToFloat("-1.25"), -1.25F);
     EXPECT_EQ(std::to_string(0.5), "0,500000") << "the host keeps its own locale";
     std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 TEST(Text, IntegersAreReadFromTheStartOfAText) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <thread>
 
+#include "support/FreshProcess.h"
 #include "system/SystemTest.h"
 
 namespace fs = std::filesystem;
@@ -265,8 +266,9 @@ TEST_F(Recordings, OnesOfACameraGoneQuietLeaveNoFile) {
     EXPECT_EQ(support::countInLog("Remove avi [./a.avi] , video too short."), 1);
 }
 
-/** The application runs in a child process, so the library must not have started a thread in this one. */
+/** The application runs in a process of its own, as this one may hold the threads of earlier tests. */
 TEST(KilledApplication, LeavesFilesThatCanBeRead) {
+    const support::FreshProcessDeathTests fresh;
     const auto recordAndDie = [] {
         ZV_KTR_SDK_Init();
         Rig rig({.nType = ZV_KTR_DEVICE_JX, .bRtsp = true});

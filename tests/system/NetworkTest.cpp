@@ -41,6 +41,11 @@ protected:
     }
 
     void TearDown() override {
+        m_cameras.clear();
+        setns(m_nHome, CLONE_NEWNET);
+        // The other network would take the pairs along when it goes, but only later, while the next test makes its
+        // own pairs of the same names.
+        support::runCommand("ip link delete home1; ip link delete home2");
         close(m_nHome);
         close(m_nAway);
     }

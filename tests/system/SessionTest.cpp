@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "support/FreshProcess.h"
 #include "system/SystemTest.h"
 
 namespace {
@@ -60,15 +61,8 @@ TEST_P(EveryFamily, LogsInByDetectionAndRunsEachStreamType) {
 
 INSTANTIATE_TEST_SUITE_P(, EveryFamily, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18));
 
-/** For tests that need a library nobody has touched yet: `fnTest` runs in a new process, which must then exit. */
-template <class Test>
-void expectInFreshProcess(Test fnTest) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT((fnTest(), std::exit(testing::Test::HasFailure() ? 1 : 0)), testing::ExitedWithCode(0), "");
-}
-
 TEST(FreshProcess, FailsEveryCallBeforeInitAndCountsIdsFromAMillion) {
-    expectInFreshProcess([] {
+    support::expectInFreshProcess([] {
         EXPECT_EQ(ZV_KTR_SDK_Login(deviceAt("127.0.0.2", 0), 0), 31);
         EXPECT_EQ(ZV_KTR_SDK_Logout(1000001), 32);
         EXPECT_EQ(ZV_KTR_SDK_OpenStream(1000001, nullptr, 0, 25, nullptr), 2);
@@ -85,7 +79,7 @@ TEST(FreshProcess, FailsEveryCallBeforeInitAndCountsIdsFromAMillion) {
 }
 
 TEST(FreshProcess, ExitsCleanlyWhileStreaming) {
-    expectInFreshProcess([] {
+    support::expectInFreshProcess([] {
         // Registered first, so it runs late: several frames then meet whatever the exit has destroyed.
         std::atexit([] { std::this_thread::sleep_for(200ms); });
         ZV_KTR_SDK_Init();
@@ -101,7 +95,7 @@ TEST(FreshProcess, ExitsCleanlyWhileStreaming) {
 }
 
 TEST(FreshProcess, TestFunctionsLeaveOldCamerasRunningAndCallBack) {
-    expectInFreshProcess([] {
+    support::expectInFreshProcess([] {
         ZV_KTR_SDK_Init();
         static auto* s_pRig = new Rig({});
         s_pRig->login(3);
