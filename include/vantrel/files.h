@@ -22,8 +22,8 @@
  * A snapshot is a JPEG picture with the overlays. Its measurement data, which the functions of stored.h read, are
  * those of the next raw frame. These functions return `ZV_KTR_OK` once the file is complete, or
  * `ZV_KTR_ERROR_SNAPSHOT`; a snapshot that could not be written leaves no file and replaces none. From the camera's
- * own image, raw-frame or expert callback they return `ZV_KTR_ERROR_SNAPSHOT` at once, since the next frame comes
- * only after the callback has returned; `ZV_KTR_SDK_SnapPicture` is the one for those callbacks.
+ * own image, packet, raw-frame or expert callback they return `ZV_KTR_ERROR_SNAPSHOT` at once, since the next frame
+ * comes only after the callback has returned; while a raw frame is delivered, `ZV_KTR_SDK_SnapPicture` serves instead.
  */
 
 /** The raw frame through the palette, with measurement data. */

@@ -83,8 +83,9 @@ ZV_KTR_API int ZV_KTR_SDK_SetImageFlip(int sessionId, int mode);
 /**
  * Sets the electronic zoom: level 0 is none, 1 doubles and 2 quadruples the raw frame, for pictures and
  * temperatures alike. The enlarged window around the centre must lie inside the picture. Without a stream the zoom
- * is only stored. The cameras that offer it report their zoom with every raw frame, so in every stream type it takes
- * effect only once the camera has taken it, and a failure changes nothing. Failure: `ZV_KTR_ERROR`.
+ * is only stored. The newer families are sent the zoom too, and some of them report theirs with every raw frame,
+ * so in every stream type it takes effect only once the camera has taken it, and a failure changes nothing.
+ * Failure: `ZV_KTR_ERROR`.
  */
 ZV_KTR_API int ZV_KTR_SDK_SetExLevel(int sessionId, int level, int centerX, int centerY);
 

@@ -89,7 +89,8 @@ private:
     bool snapPictureWithoutTemp(const std::string& strFolder);
     bool snapPictureWithoutImg(const std::string& strFolder);
     bool snapPictureUniform(const payload::SnapPicture& request);
-    bool snapJpg(const payload::SnapPicture& request, PictureSource source);
+    /** `bNeedsFolder`: nothing is made when the dated folder cannot be. */
+    bool snapJpg(const payload::SnapPicture& request, PictureSource source, bool bNeedsFolder);
 
     const int m_nVariantNumber;
     StreamBacklog m_backlog;

@@ -141,7 +141,7 @@ void DataDeal::setPalette(mu::Msg& msg) {
  * The camera's answer to a picture setting. With the raw stream alone the library colours the frames and draws the
  * bar itself, so palette and bar are its own, and the camera's answer does not decide. Otherwise the camera makes the
  * pictures, and a setting that it did not take changes nothing here either. The zoom is always the camera's: the
- * cameras that have one report it with every frame, and that wins.
+ * newer families are sent it, and those whose frames report their zoom overwrite ours with every frame.
  */
 void DataDeal::takeSetting(mu::Msg& answer) {
     const bool bOwn = cfg().streamType() == ZV_KTR_STREAM_RAW && answer.nMsgType != MSG_TYPE_SET_EX_LEVEL;

@@ -5,29 +5,34 @@
 #include "runtime/Log.h"
 
 bool DataDeal::snapPicture(const std::string& strFolder) {
-    return snapJpg({.strPath = strFolder, .bWithImage = true, .bWithTemp = true}, PictureSource::RawFrame);
+    return snapJpg({.strPath = strFolder, .bWithImage = true, .bWithTemp = true}, PictureSource::RawFrame, true);
 }
 
 bool DataDeal::snapPictureFullPath(const std::string& strFile) {
     return snapJpg({.strPath = strFile, .bFullPath = true, .bWithImage = true, .bWithTemp = true},
-                   PictureSource::RawFrame);
+                   PictureSource::RawFrame, false);
 }
 
 bool DataDeal::snapPictureWithoutTemp(const std::string& strFolder) {
-    return snapJpg({.strPath = strFolder, .bWithImage = true}, PictureSource::RawFrame);
+    return snapJpg({.strPath = strFolder, .bWithImage = true}, PictureSource::RawFrame, true);
 }
 
 bool DataDeal::snapPictureWithoutImg(const std::string& strFolder) {
-    return snapJpg({.strPath = strFolder, .bWithTemp = true}, PictureSource::RawFrame);
+    return snapJpg({.strPath = strFolder, .bWithTemp = true}, PictureSource::RawFrame, true);
 }
 
 bool DataDeal::snapPictureUniform(const payload::SnapPicture& request) {
-    return snapJpg(request,
-                   cfg().streamType() == ZV_KTR_STREAM_RAW ? PictureSource::RawFrame : PictureSource::LatestVideo);
+    return snapJpg(
+        request, cfg().streamType() == ZV_KTR_STREAM_RAW ? PictureSource::RawFrame : PictureSource::LatestVideo, false);
 }
 
-bool DataDeal::snapJpg(const payload::SnapPicture& request, PictureSource source) {
+bool DataDeal::snapJpg(const payload::SnapPicture& request, PictureSource source, bool bNeedsFolder) {
     SnapshotFile file(request.strPath, request.bFullPath, *m_pCurY16Frame, m_temperatures);
+    // The uniform snapshot goes on without its folder: its callback still sees the picture, and the file then
+    // cannot be opened.
+    if (bNeedsFolder && !file.hasName()) {
+        return false;
+    }
     if (!request.bWithImage) {
         return !request.bWithTemp || file.saveMeasureOnlyJpg();
     }

@@ -38,6 +38,7 @@ bool SnapshotFile::saveMeasureOnlyJpg() {
 
 bool SnapshotFile::saveBgrAsJpeg(std::span<const uint8_t> picture, int nWidth, int nHeight, bool bWithMeasureInfo) {
     if (m_strPath.empty()) {
+        printLine("Couldn't open output file.");
         return false;
     }
     std::vector<uint8_t> vecJpeg = encodeBgrAsJpeg(picture, nWidth, nHeight);

@@ -13,6 +13,8 @@ public:
     bool saveJpg(std::span<const uint8_t> picture);
     bool saveRadiometricJpg(std::span<const uint8_t> picture);
     bool saveMeasureOnlyJpg();
+    /** False when no name could be made, so that no file can be written. */
+    bool hasName() const { return !m_strPath.empty(); }
 
 private:
     bool saveBgrAsJpeg(std::span<const uint8_t> picture, int nWidth, int nHeight, bool bWithMeasureInfo);

@@ -98,6 +98,20 @@ TEST(Snapshots, PrintWhetherTheFileWasWritten) {
     }
     EXPECT_TRUE(std::filesystem::exists("a.jpg"));
     EXPECT_FALSE(std::filesystem::exists("b.jpg"));
+
+    // A folder that cannot be made: a snapshot into it gives up at once, while a uniform one still makes its picture
+    // and then finds that its file cannot be opened.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(deal.askWith<MSG_TYPE_SNAP_PICTURE_NO_CB>(good, {{{"nData", "missing/shots"}}}), Fate::Failed);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    bool bShown = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(deal.askWith<MSG_TYPE_SNAP_PICTURE_UNIFORM>(
+                  good, {"missing/shots", false, true, true, [&](const RgbFrameInfo&) { bShown = true; }}),
+              Fate::Failed);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Couldn't open output file.\n");
+    EXPECT_TRUE(bShown);
+    EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 
 }  // namespace
