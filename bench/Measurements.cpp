@@ -23,6 +23,8 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr int kFrameRate = 25;
 constexpr size_t kPixels = 640 * 480;
+/** The start of a stream does work of its own, which does not count. */
+constexpr auto kRawSettle = 1s;
 
 void require(bool bHolds, const char* szStep) {
     if (!bHolds) {
@@ -92,6 +94,12 @@ public:
                              [&](uint32_t nNumber) { return nNumber >= nFirst && nNumber < nEnd; });
     }
 
+    /** All so far. */
+    uint64_t countFrames() const {
+        const std::lock_guard lock(m_mtxNumbers);
+        return m_vecNumbers.size();
+    }
+
 private:
     void take(const Y16FrameInfo& frame) {
         const bool bMeasured = ZV_KTR_SDK_GetTempMatrix(frame.handle, m_vecMatrix.data()) == ZV_KTR_OK;
@@ -122,20 +130,36 @@ int waitForPictures(const sim::ChildProcess& ffmpeg, int nAtLeast) {
 
 }  // namespace
 
-RawStreams measureRawStreams(int nDeviceType, int nCameras, std::chrono::seconds duration) {
+RawStreams measureRawStreams(int nDeviceType, int nCameras, int nWindows) {
     const double fMegabytesBefore = support::memoryMegabytes("VmRSS");
     std::deque<RawViewer> viewers(nCameras);
     const Rig rig(nDeviceType, nCameras);
     for (int nCamera = 0; nCamera < nCameras; ++nCamera) {
         viewers[nCamera].open(rig, nCamera);
     }
+    std::this_thread::sleep_for(kRawSettle);
+    const auto countAll = [&viewers] {
+        uint64_t nFrames = 0;
+        for (const RawViewer& viewer : viewers) {
+            nFrames += viewer.countFrames();
+        }
+        return nFrames;
+    };
 
     RawStreams result;
     const std::vector<uint32_t> vecFirst = rig.framesSent();
-    const double fCpuBefore = cpuSeconds();
-    std::this_thread::sleep_for(duration);
+    std::vector<double> vecMilliseconds;
+    double fCpu = cpuSeconds();
+    uint64_t nFrames = countAll();
+    for (int nWindow = 0; nWindow < nWindows; ++nWindow) {
+        std::this_thread::sleep_for(kRawWindow);
+        const double fCpuBefore = std::exchange(fCpu, cpuSeconds());
+        const uint64_t nFramesBefore = std::exchange(nFrames, countAll());
+        // A window without frames counts as endless.
+        vecMilliseconds.push_back(1e3 * (fCpu - fCpuBefore) / static_cast<double>(nFrames - nFramesBefore));
+    }
     const std::vector<uint32_t> vecEnd = rig.framesSent();
-    result.fCpuSeconds = cpuSeconds() - fCpuBefore;
+    result.fMedianMillisecondsPerFrame = median(vecMilliseconds);
     // The last frames are still on their way.
     std::this_thread::sleep_for(1s);
     for (int nCamera = 0; nCamera < nCameras; ++nCamera) {
@@ -190,6 +214,12 @@ Latency measureLocalRequest() {
     }
     std::sort(vecSeconds.begin(), vecSeconds.end());
     return {vecSeconds[kRequests / 2], vecSeconds[kRequests * 99 / 100]};
+}
+
+double median(std::vector<double> vecValues) {
+    std::sort(vecValues.begin(), vecValues.end());
+    const size_t nHalf = vecValues.size() / 2;
+    return vecValues.size() % 2 == 1 ? vecValues[nHalf] : (vecValues[nHalf - 1] + vecValues[nHalf]) / 2;
 }
 
 }  // namespace bench

@@ -21,7 +21,10 @@ using namespace std::chrono_literals;
 using support::report;
 
 constexpr int kCameras = 32;
-constexpr auto kRawDuration = 60s;
+// Each round measures one camera and then all, so that the two see much the same machine.
+constexpr int kRounds = 3;
+constexpr int kWindowsWithOne = 5;
+constexpr int kWindowsWithAll = 10;
 constexpr double kFramesPerSecond = 25;
 
 /** Measures in a child process, so that no measurement finds memory or threads of an earlier one. */
@@ -72,23 +75,38 @@ private:
     bool m_bAllMet = true;
 };
 
-double millisecondsPerFrame(const bench::RawStreams& streams) {
-    return 1e3 * streams.fCpuSeconds / static_cast<double>(streams.nDelivered);
-}
-
 template <int kDeviceType>
 void benchRawStreams(Sheet& sheet) {
-    const auto one = inFreshProcess(bench::measureRawStreams, kDeviceType, 1, 20s);
-    const auto all = inFreshProcess(bench::measureRawStreams, kDeviceType, kCameras, kRawDuration);
-    const auto fSent = static_cast<double>(all.nSent);
-    report("  %lu frames sent, %lu delivered\n", all.nSent, all.nDelivered);
+    std::vector<double> vecOne;
+    std::vector<double> vecAll;
+    std::vector<double> vecRatios;
+    uint64_t nSent = 0;
+    uint64_t nDelivered = 0;
+    double fMegabytes = 0;
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        const auto one = inFreshProcess(bench::measureRawStreams, kDeviceType, 1, kWindowsWithOne);
+        const auto all = inFreshProcess(bench::measureRawStreams, kDeviceType, kCameras, kWindowsWithAll);
+        vecOne.push_back(one.fMedianMillisecondsPerFrame);
+        vecAll.push_back(all.fMedianMillisecondsPerFrame);
+        vecRatios.push_back(all.fMedianMillisecondsPerFrame / one.fMedianMillisecondsPerFrame);
+        nSent += all.nSent;
+        nDelivered += all.nDelivered;
+        fMegabytes = std::max(fMegabytes, all.fMegabytes);
+    }
+    const auto fSent = static_cast<double>(nSent);
+    const double fSeconds = static_cast<double>(kRounds * kWindowsWithAll * bench::kRawWindow.count());
+    report("  %lu frames sent, %lu delivered; ratios of the rounds", nSent, nDelivered);
+    for (const double fRatio : vecRatios) {
+        report(" %.3f", fRatio);
+    }
+    report("\n");
     // Cameras that fall behind, or that a slow TCP receiver holds back, would make the rest look better than it is.
-    sheet.atLeast("sent, % of the frame rate", 100 * fSent / (kCameras * kFramesPerSecond * kRawDuration.count()), 99);
-    sheet.atLeast("delivered, % of those sent", 100 * static_cast<double>(all.nDelivered) / fSent, 99.9);
-    Sheet::note("processor ms a frame with one camera", millisecondsPerFrame(one));
-    Sheet::note("processor ms a frame with all", millisecondsPerFrame(all));
-    sheet.atMost("ratio", millisecondsPerFrame(all) / millisecondsPerFrame(one), 1.25);
-    sheet.atMost("peak MB a camera", all.fMegabytes / kCameras, 64);
+    sheet.atLeast("sent, % of the frame rate", 100 * fSent / (kCameras * kFramesPerSecond * fSeconds), 99);
+    sheet.atLeast("delivered, % of those sent", 100 * static_cast<double>(nDelivered) / fSent, 99.9);
+    Sheet::note("processor ms a frame with one camera", bench::median(vecOne));
+    Sheet::note("processor ms a frame with all", bench::median(vecAll));
+    sheet.atMost("ratio, median of the rounds", bench::median(vecRatios), 1.25);
+    sheet.atMost("peak MB a camera", fMegabytes / kCameras, 64);
 }
 
 void benchVideo(Sheet& sheet) {
