@@ -19,6 +19,10 @@ DeviceInfo deviceAt(std::string_view address, int nDeviceType) {
     return info;
 }
 
+void logThroughLibrary(const std::string& strText) {
+    ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection("", "", "", "", strText.c_str(), true);
+}
+
 int Rig::login(int nDeviceType) {
     return nLoginId = ZV_KTR_SDK_Login(deviceAt(camera.address(), nDeviceType), 0);
 }
