@@ -14,6 +14,9 @@ extern "C" {
 namespace {
 
 constexpr int64_t kMaxPixelsPerShownPixel = 4;
+constexpr int kMacroblockWidth = 16;
+// Rows of a pair of macroblocks, of a stream whose pictures may be coded in fields.
+constexpr int kMacroblockRows = 32;
 constexpr uint8_t kNalTypeMask = 0x1F;
 constexpr uint8_t kNalSlice = 1;
 constexpr uint8_t kNalKeySlice = 5;
@@ -36,41 +39,73 @@ bool setUp(H264DecoderState& state) {
     return true;
 }
 
-/** Whether the packet holds a part of a picture, which the decoder would make room for. */
-bool holdsSlice(std::span<const uint8_t> packet) {
-    for (size_t nAt = 3; nAt < packet.size(); ++nAt) {
-        if (packet[nAt - 3] == 0 && packet[nAt - 2] == 0 && packet[nAt - 1] == 1) {
-            const uint8_t nType = packet[nAt] & kNalTypeMask;
-            if (nType == kNalSlice || nType == kNalKeySlice) {
-                return true;
-            }
+/** Where the next unit of the stream begins, from `nFrom` on: at its start code, or at the end of the packet. */
+size_t nextUnit(std::span<const uint8_t> packet, size_t nFrom) {
+    for (size_t nAt = nFrom; nAt + 2 < packet.size(); ++nAt) {
+        if (packet[nAt] == 0 && packet[nAt + 1] == 0 && packet[nAt + 2] == 1) {
+            return nAt;
         }
     }
-    return false;
+    return packet.size();
+}
+
+/** Whether the unit, from its start code on, is a part of a picture, which the decoder would make room for. */
+bool isSlice(std::span<const uint8_t> unit) {
+    const size_t nType = nextUnit(unit, 0) + 3;
+    return nType < unit.size() &&
+           ((unit[nType] & kNalTypeMask) == kNalSlice || (unit[nType] & kNalTypeMask) == kNalKeySlice);
 }
 
 /**
- * Whether the picture that the packet belongs to may be decoded. The parser learns the size from the stream's
- * headers; packets without a picture pass, so that the headers of a stream that becomes smaller reach the decoder.
+ * Whether a unit of the stream may be decoded. The parser learns the size of each picture from the stream's headers.
+ * The decoder makes room for the whole coded picture. A stream hides a part of it to round its size up to whole
+ * macroblocks, 16 pixels wide and up to 32 rows high; what it hides beyond that counts as shown.
  */
-bool fits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight) {
+bool fits(H264DecoderState& state, std::span<const uint8_t> unit, int nWidth, int nHeight) {
     const int64_t nMaxPixels = kMaxPixelsPerShownPixel * std::max(nWidth, 0) * std::max(nHeight, 0);
-    std::vector<uint8_t> vecPadded(packet.size() + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::copy(packet.begin(), packet.end(), vecPadded.begin());
+    std::vector<uint8_t> vecPadded(unit.size() + AV_INPUT_BUFFER_PADDING_SIZE);
+    std::copy(unit.begin(), unit.end(), vecPadded.begin());
     uint8_t* pUnit = nullptr;
     int nUnitSize = 0;
     av_parser_parse2(state.pParser.get(), state.pParserCodec.get(), &pUnit, &nUnitSize, vecPadded.data(),
-                     static_cast<int>(packet.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-    const std::pair size(state.pParser->width, state.pParser->height);
-    if (int64_t{size.first} * size.second <= nMaxPixels || !holdsSlice(packet)) {
+                     static_cast<int>(unit.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (!isSlice(unit)) {
         return true;
     }
+    const std::pair shown(state.pParser->width, state.pParser->height);
+    const std::pair coded(state.pParser->coded_width, state.pParser->coded_height);
+    const bool bShownFits = int64_t{shown.first} * shown.second <= nMaxPixels;
+    const int64_t nCodedPixels = int64_t{std::max(coded.first - kMacroblockWidth + 1, shown.first)} *
+                                 std::max(coded.second - kMacroblockRows + 1, shown.second);
+    if (bShownFits && nCodedPixels <= nMaxPixels) {
+        return true;
+    }
+    const std::pair size = bShownFits ? coded : shown;
     if (size != state.refusedSize) {
         state.refusedSize = size;
         logWarning("H264 picture of %dx%d is more than four times %dx%d, it is not decoded", size.first, size.second,
                    nWidth, nHeight);
     }
     return false;
+}
+
+/**
+ * The packet without the parts of pictures that may not be decoded, each looked at on its own: a packet may hold
+ * more than one picture. The stream's headers stay, so that the decoder knows what the parser knows: it takes the
+ * size of the next picture from them.
+ */
+std::vector<uint8_t> fittingUnits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight) {
+    std::vector<uint8_t> vecKept;
+    vecKept.reserve(packet.size());
+    for (size_t nStart = 0; nStart < packet.size();) {
+        const size_t nEnd = nextUnit(packet, nStart + 3);
+        const std::span<const uint8_t> unit = packet.subspan(nStart, nEnd - nStart);
+        if (fits(state, unit, nWidth, nHeight)) {
+            vecKept.insert(vecKept.end(), unit.begin(), unit.end());
+        }
+        nStart = nEnd;
+    }
+    return vecKept;
 }
 
 bool sendPacket(H264DecoderState& state, std::span<const uint8_t> packet) {
@@ -98,7 +133,11 @@ std::span<uint8_t> closeUpRows(AVFrame& bgr) {
 bool decodeH264(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight) {
     // To FFmpeg an empty packet means the end of the stream, after which it decodes no more.
     if (packet.empty() || packet.size() > std::numeric_limits<int>::max() - AV_INPUT_BUFFER_PADDING_SIZE ||
-        (!state.pCodec && !setUp(state)) || !fits(state, packet, nWidth, nHeight) || !sendPacket(state, packet)) {
+        (!state.pCodec && !setUp(state))) {
+        return false;
+    }
+    const std::vector<uint8_t> vecKept = fittingUnits(state, packet, nWidth, nHeight);
+    if (vecKept.empty() || !sendPacket(state, vecKept)) {
         return false;
     }
     bool bCompleted = false;

@@ -20,11 +20,9 @@ namespace {
 
 constexpr size_t kMaxLineLength = 10239;
 constexpr std::string_view kLineEnd = "\r\n";
-// A line that comes again and again is written for its first copies and then at most once a second; the next copy
-// that is written carries the count of those left out. The first copies keep short sequences, such as retries or
-// the registry listed twice, whole.
+// A line that comes again and again is written at most once a second; the next copy that is written carries the
+// count of those left out.
 constexpr Milliseconds kRepeatInterval{1000};
-constexpr int kRepeatBurst = 10;
 // Lines remembered for their repeats. A flood of different lines is written as it comes.
 constexpr size_t kMaxRemembered = 256;
 // How often the remembered lines are looked through.
@@ -71,12 +69,17 @@ std::string escapeControls(std::string_view text) {
 /** The file of the current day. */
 class DailyLog {
 public:
-    void append(LogLevel level, std::string_view text) {
+    /** `bLimited` false writes the line however often it came lately, and leaves its repeats as they were. */
+    void append(LogLevel level, std::string_view text, bool bLimited) {
         const std::lock_guard lock(m_mtxFile);
         const Clock::time_point now = Clock::now();
         std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text);
         strBody.resize(std::min(strBody.size(), kMaxLineLength));
         lookThroughRepeats(now);
+        if (!bLimited) {
+            writeLine(strBody, 0);
+            return;
+        }
 
         auto found = m_mapRepeats.find(strBody);
         if (found == m_mapRepeats.end()) {
@@ -86,27 +89,26 @@ public:
             }
             found = m_mapRepeats.emplace(std::move(strBody), Repeats{now}).first;
         }
-        if (found->second.mayWrite(now)) {
-            writeLine(found->first, std::exchange(found->second.nLeftOut, 0));
-            found->second.spend(now);
+        Repeats& repeats = found->second;
+        if (now >= repeats.tNext) {
+            writeLine(found->first, std::exchange(repeats.nLeftOut, 0));
+            repeats.tNext = now + kRepeatInterval;
         } else {
-            ++found->second.nLeftOut;
+            ++repeats.nLeftOut;
         }
     }
 
 private:
-    /** The allowance of one line, whole when `tFull` has come; each copy written moves it a second further. */
     struct Repeats {
-        bool mayWrite(Clock::time_point now) const { return tFull - now <= kRepeatInterval * (kRepeatBurst - 1); }
-        void spend(Clock::time_point now) { tFull = std::max(tFull, now) + kRepeatInterval; }
-
-        Clock::time_point tFull;
+        /** A copy may be written from then on. */
+        Clock::time_point tNext;
         uint64_t nLeftOut = 0;
     };
 
     /**
-     * Writes the count of a line that has stopped coming as soon as its allowance lets it, so that the count is not
-     * lost, and forgets the lines whose allowance is whole again.
+     * Writes the last copy left out of a line that has stopped coming once its second is over, so that the count is
+     * not lost, and forgets the lines that have not come for a second. That copy is one of those counted: the count
+     * it carries is of the others.
      */
     void lookThroughRepeats(Clock::time_point now) {
         if (!isTimeElapsed(now, m_tLastSweep, kSweepInterval)) {
@@ -115,15 +117,18 @@ private:
         m_tLastSweep = now;
         for (auto entry = m_mapRepeats.begin(); entry != m_mapRepeats.end();) {
             Repeats& repeats = entry->second;
-            if (repeats.nLeftOut > 0 && repeats.mayWrite(now)) {
-                writeLine(entry->first, std::exchange(repeats.nLeftOut, 0));
-                repeats.spend(now);
+            if (repeats.nLeftOut > 0 && now >= repeats.tNext) {
+                writeLine(entry->first, std::exchange(repeats.nLeftOut, 0) - 1);
+                repeats.tNext = now + kRepeatInterval;
             }
-            entry = repeats.nLeftOut == 0 && repeats.tFull <= now ? m_mapRepeats.erase(entry) : std::next(entry);
+            entry = repeats.nLeftOut == 0 && repeats.tNext <= now ? m_mapRepeats.erase(entry) : std::next(entry);
         }
     }
 
-    /** A text too long for the line is cut; the count and the line end stay. */
+    /**
+     * A text too long for the line is cut; the count and the line end stay. The count goes before a line feed that
+     * ends the text, which only the line's own end may follow.
+     */
     void writeLine(std::string_view body, uint64_t nLeftOut) {
         if (!openToday()) {
             return;
@@ -133,8 +138,10 @@ private:
         std::string strLine = "[" + currentTimeText() + "]:  ";
         const size_t nRoom =
             kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() + kLineEnd.size());
-        strLine.append(body.substr(0, nRoom));
-        strLine.append(strCount).append(kLineEnd);
+        body = body.substr(0, nRoom);
+        const bool bEndsInFeed = !body.empty() && body.back() == '\n';
+        strLine.append(body.substr(0, body.size() - (bEndsInFeed ? 1 : 0))).append(strCount);
+        strLine.append(bEndsInFeed ? "\n" : "").append(kLineEnd);
         while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
         }
     }
@@ -170,13 +177,25 @@ private:
 
 }  // namespace
 
-void writeLog(LogLevel level, std::string_view text) noexcept {
+namespace {
+
+void appendToLog(LogLevel level, std::string_view text, bool bLimited) noexcept {
     static Immortal<DailyLog> s_log;
     try {
-        s_log->append(level, text);
+        s_log->append(level, text, bLimited);
     } catch (const std::exception&) {
         // The line is dropped.
     }
+}
+
+}  // namespace
+
+void writeLog(LogLevel level, std::string_view text) noexcept {
+    appendToLog(level, text, true);
+}
+
+void writeReportLine(LogLevel level, std::string_view text) noexcept {
+    appendToLog(level, text, false);
 }
 
 void logPlain(const char* szFormat, ...) noexcept {

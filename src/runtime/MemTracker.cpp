@@ -7,6 +7,7 @@
 
 #include "runtime/Immortal.h"
 #include "runtime/Log.h"
+#include "runtime/Text.h"
 
 MemTracker& MemTracker::instance() {
     static Immortal<MemTracker> s_tracker;
@@ -39,6 +40,7 @@ std::vector<MemRecord> MemTracker::records() const {
 
 void MemTracker::logMemInfo() const {
     for (const MemRecord& record : records()) {
-        logPlain("%" PRIdPTR ", %s, %d", reinterpret_cast<intptr_t>(record.ptr), record.file, record.line);
+        writeReportLine(LogLevel::Plain, formatString("%" PRIdPTR ", %s, %d", reinterpret_cast<intptr_t>(record.ptr),
+                                                      record.file, record.line));
     }
 }

@@ -29,19 +29,22 @@ TEST_F(Detection, AsksTheTextProtocolOnlyWhenHttpNamesNoFamily) {
         EXPECT_EQ(detect(), nType) << strVersion;
     }
     EXPECT_EQ(countInLog("cArmVersion=v4.0.1-b7"), 1);
-    EXPECT_EQ(countInLog("Now try GetArmVersionHS"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("Now try GetArmVersionHS"), 2);
 }
 
 TEST_F(Detection, MakesThreeAttempts) {
     startCamera(ZV_KTR_DEVICE_NET_HS);
     m_camera->misbehave(Channel::Text, Reply::closedAfter(0).times(2));
     EXPECT_EQ(detect(), 3);
-    EXPECT_EQ(countInLog("getDeviceType failed. Retry!"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("getDeviceType failed. Retry!"), 2);
 
     answerWith("KT99Z V1");
     EXPECT_EQ(detect(), -1);
-    EXPECT_EQ(countInLog("getARMVersion failed."), 5);
-    EXPECT_EQ(countInLog("getDeviceType failed. Retry!"), 5);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("getARMVersion failed."), 5);
+    EXPECT_EQ(support::copiesInLog("getDeviceType failed. Retry!"), 5);
 }
 
 }  // namespace

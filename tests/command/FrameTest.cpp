@@ -67,7 +67,8 @@ TEST_F(Frames, SetsAndRemovesTheAnalyser) {
         EXPECT_EQ(m_sender.addRectAnalyser(rect.x, rect.y, rect.width, rect.height, 7, 640, 480, m_strIp), Done);
         expectRequests({strWholePicture});
     }
-    EXPECT_EQ(countInLog("Unknow MaxMin type, type=7 "), 5);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("Unknow MaxMin type, type=7 "), 5);
 
     EXPECT_EQ(m_sender.deleteRectAnalyser(m_strIp), Done);
     expectRequests({"55 AA 05 01 00 11 00 02 17 F0", strWholePicture, "ir_set_max_min_display_status=0", strSave});
@@ -163,7 +164,8 @@ TEST_F(Kt17aFrames, SequencesEndAtAFrameWithoutAnswer) {
     m_camera->misbehave(Channel::Frames, Reply::silent());
     EXPECT_EQ(m_sender.setCalcParam(m_strIp, {{"ir_vskgear", "1"}}), Failed);
     EXPECT_EQ(m_sender.SendNetWorkCmd(NetCmd::Shutter, 1, m_strIp), Done);
-    EXPECT_EQ(countInLog("FPGA recv [No bytes recvd]!"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("FPGA recv [No bytes recvd]!"), 2);
     expectRequests({"55 AA 07 04 03 01 00 00 00 02 03 F0", "55 AA 07 04 00 09 00 00 00 01 0B F0",
                     "55 AA 07 02 01 08 00 00 00 01 0D F0"});
 }

@@ -160,7 +160,8 @@ TEST_F(HttpSender, ReadsSingleValuesAfterTheirKeyword) {
         answerWith(szReply);
         EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Failed) << szReply;
     }
-    EXPECT_EQ(countInLog("Has not find = when req arm version"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("Has not find = when req arm version"), 2);
     EXPECT_EQ(countInLog("Has not find softwareversion when req arm version"), 1);
 
     answerWith("gethttpport=81");  // may have been cut short

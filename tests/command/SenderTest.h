@@ -12,6 +12,7 @@
 #include "command/CmdSenderJX.h"
 #include "command/CmdSenderNET384x288.h"
 #include "sim/Camera.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 using sim::Channel;

@@ -5,6 +5,7 @@
 
 #include "TestVideo.h"
 #include "imaging/AviRecorderMin.h"
+#include "support/OwnLog.h"
 
 namespace {
 
@@ -112,14 +113,16 @@ TEST_F(AviRecorder, APathIsAlwaysOneLocalFile) {
     for (const char* szPath : {"missing/a.avi", "tcp://127.0.0.1:9/a.avi?listen&a.avi", "fifo.avi"}) {
         EXPECT_FALSE(m_recorder.open(szPath, 384, 288)) << szPath;
     }
-    EXPECT_EQ(countInLog("Error : avio_open2()"), 3);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("Error : avio_open2()"), 3);
 
     for (const char* szPath : {"notes.unknown", "notes", "notes.m3u8", "notes%d.jpg", "notes.wav"}) {
         support::writeFile(szPath, "kept");
         EXPECT_FALSE(m_recorder.open(szPath, 384, 288)) << szPath;
         EXPECT_EQ(readFile(szPath), "kept");
     }
-    EXPECT_EQ(countInLog("Error : avformat_alloc_output_context2()"), 5);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("Error : avformat_alloc_output_context2()"), 5);
 
     ASSERT_TRUE(m_recorder.open("pipe:1.avi", 384, 288));
     feed(0, 3);

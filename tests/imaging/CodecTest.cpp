@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <initializer_list>
+
 #include "TestVideo.h"
 #include "imaging/H264Decoder.h"
 #include "imaging/JpegEncoder.h"
@@ -9,6 +12,21 @@ using testing::Each;
 /** Orange, with a blue top left quarter. */
 std::string quarters(const std::string& strSize) {
     return "color=0xE08020:" + strSize + ",format=yuv444p,drawbox=w=iw/2:h=ih/2:c=0x2040C0:t=fill";
+}
+
+/** The units of a packet whose type is one of `types`, each with its start code, in their order. */
+Bytes unitsOf(const Bytes& vecPacket, std::initializer_list<int> types) {
+    const Bytes vecStart = {0, 0, 1};
+    Bytes vecUnits;
+    auto start = std::search(vecPacket.begin(), vecPacket.end(), vecStart.begin(), vecStart.end());
+    while (start != vecPacket.end()) {
+        const auto end = std::search(start + 3, vecPacket.end(), vecStart.begin(), vecStart.end());
+        if (start + 3 != vecPacket.end() && std::count(types.begin(), types.end(), start[3] & 0x1F) > 0) {
+            vecUnits.insert(vecUnits.end(), start, end);
+        }
+        start = end;
+    }
+    return vecUnits;
 }
 
 void expectQuarters(const Bytes& vecPicture, int nWidth, int nHeight) {
@@ -84,6 +102,44 @@ TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseTha
     EXPECT_EQ(support::countInLog("WARNING! H264 picture of 130x96 is more than four times 64x48, it is not decoded"),
               1);
     EXPECT_EQ(support::countInLog("H264 picture of"), 1);
+
+    // A stream may say that only a corner of its pictures is to be shown; the decoder makes room for all of them.
+    for (const Bytes& vecPacket : encodeVideo(quarters("1024x768"), 2, "-x264-params crop-rect=0,0,960,720")) {
+        EXPECT_FALSE(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48));
+    }
+    EXPECT_THAT(vecPicture, Each(7));
+    EXPECT_EQ(support::countInLog("WARNING! H264 picture of 1024x768 is more than four times 64x48, it is not decoded"),
+              1);
+}
+
+TEST(H264Decoder, DecodesNoPartOfAPacketThatIsFarLargerThanShown) {
+    constexpr int kSequence = 7;
+    constexpr int kPictureSet = 8;
+    constexpr int kKeySlice = 5;
+    const Bytes vecSmall = encodeVideo(quarters("64x48"), 1).at(0);
+    const Bytes vecLarge = encodeVideo("color=red:size=1024x768", 1).at(0);
+    const auto fnJoin = [](Bytes vecFirst, const Bytes& vecSecond) {
+        vecFirst.insert(vecFirst.end(), vecSecond.begin(), vecSecond.end());
+        return vecFirst;
+    };
+    Bytes vecPicture(64 * 48 * 3, 7);
+    {
+        // The picture that fits comes first, the other one after it in the same packet.
+        H264DecoderState state;
+        EXPECT_TRUE(decodeH264ToBgr(state, fnJoin(vecSmall, vecLarge), vecPicture, 64, 48));
+        expectQuarters(vecPicture, 64, 48);
+    }
+    {
+        // The stream's headers of the small pictures come in a packet that is not decoded.
+        H264DecoderState state;
+        vecPicture.assign(vecPicture.size(), 7);
+        EXPECT_FALSE(decodeH264ToBgr(state, unitsOf(vecLarge, {kSequence, kPictureSet}), vecPicture, 64, 48));
+        EXPECT_FALSE(
+            decodeH264ToBgr(state, fnJoin(unitsOf(vecLarge, {kKeySlice}), unitsOf(vecSmall, {kSequence, kPictureSet})),
+                            vecPicture, 64, 48));
+        EXPECT_TRUE(decodeH264ToBgr(state, unitsOf(vecSmall, {kKeySlice}), vecPicture, 64, 48));
+        expectQuarters(vecPicture, 64, 48);
+    }
 }
 
 TEST(JpegEncoder, KeepsSizeAndColours) {

@@ -5,6 +5,7 @@
 #include "analysis/StoredRecording.h"
 #include "imaging/TestVideo.h"
 #include "processing/Harness.h"
+#include "support/OwnLog.h"
 
 namespace fs = std::filesystem;
 using support::countInLog;
@@ -160,7 +161,9 @@ TEST(Recordings, ShortOnesAreDeletedWhicheverWayTheyEnd) {
     deal.logout();
 
     EXPECT_THAT(filesUnder("out"), testing::IsEmpty());
-    EXPECT_EQ(countInLog(".irzv] , video too short."), 5);
+    // Two recordings begun in the same millisecond have the same name, and so the same line.
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog(".irzv] , video too short."), 5);
     EXPECT_EQ(countInLog("Remove avi [out/logged-out.avi] , video too short."), 1);
     EXPECT_EQ(countInLog("ERROR!"), 0);
 }

@@ -1,5 +1,6 @@
 #include "imaging/TestVideo.h"
 #include "processing/Harness.h"
+#include "support/OwnLog.h"
 
 using support::countInLog;
 using testing::FieldsAre;
@@ -31,12 +32,17 @@ TEST(Requests, TheLensAndTheShutterKeepOutOfEachOthersWay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.szType << " " << c.szData << " " << c.nFocusing << c.nShuttering);
         const char* szLine = c.szRefusal != nullptr ? c.szRefusal : "cmd failed.";
-        const int nLines = countInLog(szLine);
+        const int nLines = support::copiesInLog(szLine);
         deal.post(createMsg<MSG_TYPE_FOCUS_SHUTTER_STATE>({c.nFocusing, c.nShuttering, deal.cfg.nStreamSerial}));
         EXPECT_EQ(deal.ask<MSG_TYPE_DOWNLOAD_CMD>({{{"nType", c.szType}, {"nData", c.szData}}}),
                   c.szRefusal != nullptr ? Fate::Failed : Fate::PassedOn);
-        EXPECT_EQ(countInLog(szLine) - nLines, c.szRefusal != nullptr ? 1 : 0);
+        // A refusal like the one before is counted a second later.
+        const int nRefusals = c.szRefusal != nullptr ? 1 : 0;
+        EXPECT_TRUE(support::awaitCopiesInOwnLog(szLine, nLines + nRefusals));
+        EXPECT_EQ(support::copiesInLog(szLine) - nLines, nRefusals);
     }
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("cmd failed."), 6);
 }
 
 TEST(Requests, AStreamsFocusingDoesNotBlockTheNextStream) {

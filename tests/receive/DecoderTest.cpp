@@ -6,6 +6,7 @@
 #include "receive/PullerKind.h"
 #include "receive/WireBytes.h"
 #include "runtime/Text.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 using testing::ElementsAre;
@@ -220,8 +221,12 @@ TEST(Decoders, RefuseALineWithoutItsHeader) {
         const Decoding decoding(kind);
         EXPECT_TRUE(decoding.pDecoder->accepts(lineWith({})));
         EXPECT_FALSE(decoding.pDecoder->accepts(lineWith({{0x02, 0x0138}})));
-        EXPECT_EQ(support::countInLog("WARNING! Invalid Y16 data head."), nLinesSoFar);
+        // A copy within a second of the last is counted a second later.
+        EXPECT_TRUE(support::awaitCopiesInOwnLog("WARNING! Invalid Y16 data head.", nLinesSoFar));
+        EXPECT_EQ(support::copiesInLog("WARNING! Invalid Y16 data head."), nLinesSoFar);
     }
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("WARNING! Invalid Y16 data head."), 4);
 }
 
 TEST(Decoders, GiveNoCurveWithoutACalibrationAndSaturateAnAbsurdOne) {

@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(FrameQueue, AnOverrunCostsTheOldestFramesWhole) {
     for (const int nNumber : {4, 5, 6}) {
         expectWhole(queue.pop(), nNumber);
     }
-    EXPECT_EQ(support::countInLog("WARNING! Push data failed in ThreadSafeDataBuffer"), 3);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("WARNING! Push data failed in ThreadSafeDataBuffer"), 3);
 }
 
 TEST(FrameQueue, WakesItsReaderForAFrameAndForTheEnd) {

@@ -6,6 +6,7 @@
 #include "receive/OneFrameReply.h"
 #include "receive/StreamParser.h"
 #include "receive/WireBytes.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 using testing::AllOf;
@@ -199,7 +200,8 @@ TEST(StreamParser, AcceptsCurvesThatAreTheCamerasOwn) {
     for (const auto& [protocol, curves] : kSound) {
         EXPECT_THAT(Parsed(protocol, curves + protocol.frames(1, 3)).numbers, ElementsAre(1, 2));
     }
-    EXPECT_EQ(support::countInLog("ERROR! Curve[0], element[2] format error\n"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("ERROR! Curve[0], element[2] format error\n"), 2);
 }
 
 TEST(StreamParser, TakesFallingUdpCurvesThatAreNotFollowedByAFrameWhenTheCameraSendsThemAgain) {
@@ -228,7 +230,8 @@ TEST(OneFrameReply, YieldsAFrameOnlyWhenItBeginsRightAfterTheCurves) {
         shifted.feed(protocol.curves + Bytes(2) + protocol.fnFrame(7));
         EXPECT_FALSE(shifted.frame());
     }
-    EXPECT_EQ(support::countInLog("ERROR! Invalid frame header!"), 2);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog("ERROR! Invalid frame header!"), 2);
 
     OneFrameReply tooLong(hs().format);
     tooLong.feed(headedCurves({{0, 1, std::vector<int>(1000)}}) + hs().fnFrame(7));

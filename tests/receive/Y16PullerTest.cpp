@@ -14,6 +14,7 @@
 #include "sim/Camera.h"
 #include "sim/Wire.h"
 #include "support/FreshProcess.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 using namespace std::chrono_literals;
@@ -553,7 +554,7 @@ TEST(Y16Puller, WarnsOnceOfAReceiveBufferThatHoldsLessThanTwoFrames) {
         puller.setDeviceIp(kIp);
         for (const int nStarts : {1, 2}) {
             puller.startStreamThreads();
-            ASSERT_TRUE(waitUntil([&] { return countInLog("Send ss in Y16PullerJX2") >= nStarts; }));
+            ASSERT_TRUE(support::awaitCopiesInOwnLog("Send ss in Y16PullerJX2", nStarts));
             puller.stopStreamThreads();
         }
         EXPECT_EQ(countInLog("net.core.rmem_max"), 1);

@@ -87,25 +87,32 @@ TEST(Log, ControlCharactersCannotForgeALine) {
     EXPECT_THAT(strLog, testing::EndsWith("]:   a\\x00b\n\r\n"));
 }
 
-TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAfterItsFirstCopiesAndThenSaysHowOftenItWasLeftOut) {
-    const auto fnWaitForLine = [](const std::string& strLine) {
+TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAndTheNextCopyWrittenSaysHowManyWereLeftOut) {
+    const auto fnWaitForLines = [](const std::string& strLine, int nLines) {
         return support::waitUntil([&] {
             logPlain("tick");
-            return support::countInLog(strLine) == 1;
+            return support::countInLog(strLine) == nLines;
         });
     };
-    for (int nCopy = 0; nCopy < 13; ++nCopy) {
+    for (int nCopy = 0; nCopy < 4; ++nCopy) {
         logError("Cannot find first frame.");
+        logPlain("Curve[0], element[2] format error\n");
     }
     logWarning("Cannot find first frame.");
-    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame.\r\n"), 10);
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 11);
+    EXPECT_EQ(support::countInLog("]:  ERROR! Cannot find first frame.\r\n"), 1);
+    EXPECT_EQ(support::countInLog("]:  WARNING! Cannot find first frame.\r\n"), 1);
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 2);
 
-    // The line stops coming: its count is written when the next second begins.
-    ASSERT_TRUE(fnWaitForLine("]:  ERROR! Cannot find first frame. (3 more left out)\r\n"));
+    // The lines stop coming: the last copy of each is written when its second is over, with the count of the others.
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame. (2 more left out)\r\n", 1));
+    ASSERT_TRUE(fnWaitForLines("]:   Curve[0], element[2] format error (2 more left out)\n\r\n", 1));
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
+    // One copy more is held back a second, and then written alone.
     logError("Cannot find first frame.");
-    ASSERT_TRUE(fnWaitForLine("]:  ERROR! Cannot find first frame. (1 more left out)\r\n"));
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 13);
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame.\r\n", 2));
+    EXPECT_EQ(support::countInLog("Cannot find first frame."), 4);
+    EXPECT_EQ(support::copiesInLog("ERROR! Cannot find first frame.\r\n"), 5);
 }
 
 TEST(Log, EachDayHasItsOwnFile) {

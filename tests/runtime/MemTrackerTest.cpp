@@ -23,11 +23,13 @@ TEST(MemTracker, TheReportIsOrderedByFileAndLine) {
     tracker.add(&aObjects[1], {"a", 9});
     tracker.add(&aObjects[2], {"a", 2});
     tracker.remove(nullptr);
+    // A report asked for again at once is whole too.
+    tracker.logMemInfo();
     tracker.logMemInfo();
 
     const std::string strFirstAddress = std::to_string(reinterpret_cast<intptr_t>(&aObjects[0]));
-    EXPECT_THAT(support::logText(),
-                testing::MatchesRegex("[^\n]*, a, 2\r\n[^\n]*, a, 9\r\n[^\n]* " + strFirstAddress + ", b, 5\r\n"));
+    const std::string strReport = "[^\n]*, a, 2\r\n[^\n]*, a, 9\r\n[^\n]* " + strFirstAddress + ", b, 5\r\n";
+    EXPECT_THAT(support::logText(), testing::MatchesRegex(strReport + strReport));
 }
 
 TEST(MemTracker, OwnersEnterTheCallersPlaceAndLeaveAgain) {

@@ -4,6 +4,7 @@
 #include "runtime/StopSignal.h"
 #include "runtime/WaitEvent.h"
 #include "support/FreshProcess.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 using testing::ElementsAre;
@@ -64,10 +65,11 @@ TEST(MessageThread, HandlesMessagesInOrderBetweenStartAndStopAndSurvivesAnExcept
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "0\n1\n");
         EXPECT_TRUE(MemTracker::instance().records().empty());
-        EXPECT_EQ(support::countInLog("ERROR! m_pMq is NULL"), 1);
-        EXPECT_EQ(support::countInLog("ERROR! Exception in MsgHandler::onMsg: broken"), 1);
-        EXPECT_EQ(support::countInLog("After MsgObjThread::stop()"), 3);
-        EXPECT_EQ(support::countInLog("After m_pThread->join(); in ThreadMq::join"), 2);
+        ASSERT_TRUE(support::settleOwnLog());
+        EXPECT_EQ(support::copiesInLog("ERROR! m_pMq is NULL"), 1);
+        EXPECT_EQ(support::copiesInLog("ERROR! Exception in MsgHandler::onMsg: broken"), 1);
+        EXPECT_EQ(support::copiesInLog("After MsgObjThread::stop()"), 3);
+        EXPECT_EQ(support::copiesInLog("After m_pThread->join(); in ThreadMq::join"), 2);
     });
 }
 

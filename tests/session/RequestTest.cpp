@@ -8,6 +8,7 @@
 #include "session/IdCounter.h"
 #include "session/ServiceCore.h"
 #include "sim/Camera.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 #include "system/Recorder.h"
 
@@ -114,7 +115,8 @@ TEST_F(Request, IsRefusedAtOnceWhenTheFamilyLacksItWithTheStreamTypeInUse) {
     EXPECT_EQ(send(parmWrite({{"tmp_alarm_enable", "1"}})), 39);
     EXPECT_EQ(send(createMsg<MSG_TYPE_GET_DEVICE_PARM>({{{"parmName", "tmp_alarm_state"}}})), 39);
     EXPECT_EQ(send(createMsg<MSG_TYPE_START_RECORD_AVI>({"a.avi"})), 39);
-    EXPECT_EQ(countInLog(", nPullDataType=1"), 5);
+    ASSERT_TRUE(support::settleOwnLog());
+    EXPECT_EQ(support::copiesInLog(", nPullDataType=1"), 5);
     EXPECT_EQ(countInLog("WARNING! Function not support nMsgType=1012, nPullDataType=1"), 1);
 }
 
@@ -176,7 +178,8 @@ TEST_F(Request, AndLogoutWaitForTheRequestToAnotherCamera) {
     m_pCamera->setStalled(true);
     ASSERT_TRUE(m_recorder.awaitStatus(ZV_KTR_STATUS_OFFLINE));
     auto needsFrame = sendInBackground(createMsg<MSG_TYPE_GET_KF>());
-    ASSERT_TRUE(waitUntil([] { return countInLog("Before DataCore::msgTo") == 2; }));
+    ASSERT_TRUE(support::awaitCopiesInOwnLog("Before DataCore::msgTo", 2));
+    ASSERT_EQ(support::copiesInLog("Before DataCore::msgTo"), 2);
 
     auto request = std::async(std::launch::async, [&] {
         return m_service.msgToDataCoreAndWaitForResult(nOther, createMsg<MSG_TYPE_GET_SPAN>(),
@@ -201,13 +204,11 @@ TEST_F(Request, FromACallbackOvertakesTheRequestThatWaitsForThatCallback) {
     for (Case& test : aCases) {
         std::future<int> waiting;
         ASSERT_TRUE(m_recorder.inNextRawFrame([&](const Y16FrameInfo&) {
-            const int nStarted = countInLog("Before DataCore::msgTo");
+            const int nStarted = support::copiesInLog("Before DataCore::msgTo");
             const bool bCloses = test.pWaiting->nMsgType == MSG_TYPE_CLOSE_STREAM;
             waiting = sendInBackground(std::move(test.pWaiting));
-            EXPECT_TRUE(waitUntil([&] {
-                return bCloses ? countInLog("CLOSE_STREAM msg in DataCore") > 0
-                               : countInLog("Before DataCore::msgTo") > nStarted;
-            }));
+            EXPECT_TRUE(bCloses ? waitUntil([] { return countInLog("CLOSE_STREAM msg in DataCore") > 0; })
+                                : support::awaitCopiesInOwnLog("Before DataCore::msgTo", nStarted + 1));
             EXPECT_EQ(send(createMsg<MSG_TYPE_GET_ARM_VERSION>()), test.nCallbackResult);
         }));
         EXPECT_EQ(waiting.get(), 0);

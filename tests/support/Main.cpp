@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+
 #include <vector>
+#include "support/Support.h"
 
 namespace {
 
@@ -59,6 +61,11 @@ public:
     FolderPerTest(fs::path work, fs::path kept) : m_work(std::move(work)), m_kept(std::move(kept)) {}
 
     void OnTestStart(const testing::TestInfo& /*info*/) override {
+        // The log remembers the lines of the last second, and writes the counts it held back at a later line.
+        if (m_bEarlierTest && support::logWriter()) {
+            (void)support::settleLog(support::logWriter());
+        }
+        m_bEarlierTest = true;
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_work, error)) {
             if (entry.path().filename() != "LogFile" || !entry.is_directory(error)) {
@@ -87,6 +94,7 @@ public:
 private:
     fs::path m_work;
     fs::path m_kept;
+    bool m_bEarlierTest = false;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace support {
 
@@ -75,6 +77,86 @@ int countInLog(std::string_view text) {
         ++nCount;
     }
     return nCount;
+}
+
+namespace {
+
+/** The N of a line that ends with " (N more left out)", which is then taken off; else 0. */
+int takeLeftOut(std::string& strLine) {
+    static constexpr std::string_view kCountStart = " (";
+    static constexpr std::string_view kCountEnd = " more left out)";
+    // A text that ends in a line feed has its count before that.
+    const size_t nFeed = strLine.ends_with('\n') ? 1 : 0;
+    const std::string_view line(strLine.data(), strLine.size() - nFeed);
+    const size_t nOpen = line.rfind(kCountStart);
+    if (!line.ends_with(kCountEnd) || nOpen == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view digits =
+        line.substr(nOpen + kCountStart.size(), line.size() - kCountEnd.size() - nOpen - kCountStart.size());
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char cDigit) { return cDigit >= '0' && cDigit <= '9'; })) {
+        return 0;
+    }
+    const int nLeftOut = std::stoi(std::string(digits));
+    strLine.erase(nOpen, line.size() - nOpen);
+    return nLeftOut;
+}
+
+}  // namespace
+
+int copiesInLog(std::string_view text) {
+    static constexpr std::string_view kLineEnd = "\r\n";
+    const std::string strLog = logText();
+    int nCopies = 0;
+    for (size_t nStart = 0; nStart < strLog.size();) {
+        const size_t nEnd = std::min(strLog.find(kLineEnd, nStart), strLog.size());
+        std::string strLine = strLog.substr(nStart, nEnd - nStart);
+        nStart = nEnd + kLineEnd.size();
+        const int nLeftOut = takeLeftOut(strLine);
+        strLine += kLineEnd;
+        for (size_t nAt = strLine.find(text); nAt != std::string::npos; nAt = strLine.find(text, nAt + text.size())) {
+            nCopies += 1 + nLeftOut;
+        }
+    }
+    return nCopies;
+}
+
+namespace {
+
+LogWriter& registeredLogWriter() {
+    static LogWriter s_fnLog;
+    return s_fnLog;
+}
+
+}  // namespace
+
+void setLogWriter(LogWriter fnLog) {
+    registeredLogWriter() = std::move(fnLog);
+}
+
+const LogWriter& logWriter() {
+    return registeredLogWriter();
+}
+
+bool settleLog(const LogWriter& fnLog) {
+    static std::atomic<int> s_nSettled = 0;
+    const std::string strMark = "[the test waits for the log, time " + std::to_string(++s_nSettled) + "]";
+    // The second copy is held back until a second has passed since the first, and the log writes it at the next
+    // line after that, with every other count held back before.
+    fnLog(strMark);
+    fnLog(strMark);
+    return waitUntil([&] {
+        fnLog("The test waits for the log");
+        return countInLog(strMark) >= 2;
+    });
+}
+
+bool awaitCopiesInLog(std::string_view text, int nCopies, const LogWriter& fnLog) {
+    return waitUntil([&] {
+        fnLog("The test waits for the log");
+        return copiesInLog(text) >= nCopies;
+    });
 }
 
 CommandResult runCommand(const std::string& strCommand) {

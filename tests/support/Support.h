@@ -23,6 +23,33 @@ std::vector<std::string> filesUnder(const std::filesystem::path& folder);
 std::string logText();
 int countInLog(std::string_view text);
 
+/**
+ * The copies of a line that the library has logged: one for each line that holds `text` and, where such a line ends
+ * with " (N more left out)", the N copies that the log left out before it. `text` is matched without that ending.
+ * The log holds a count back until the line may be written again, a second later: see `settleLog`.
+ */
+int copiesInLog(std::string_view text);
+
+/** Makes the library write a plain line with the given text. */
+using LogWriter = std::function<void(const std::string&)>;
+
+/**
+ * Waits until the log has written the count of every copy that it held back before the call, so that `copiesInLog`
+ * is the number of copies logged so far. This takes a second and more: it has a line of its own held back, and
+ * waits for the log to write that.
+ */
+[[nodiscard]] bool settleLog(const LogWriter& fnLog);
+
+/**
+ * Names how the program's tests have the library log. A program run whole then settles the log between its tests,
+ * so that no count held back in one test is written, or holds a line back, in the next.
+ */
+void setLogWriter(LogWriter fnLog);
+const LogWriter& logWriter();
+
+/** Waits until `copiesInLog(text)` has reached `nCopies`, having the library log so that it writes its counts. */
+[[nodiscard]] bool awaitCopiesInLog(std::string_view text, int nCopies, const LogWriter& fnLog);
+
 struct CommandResult {
     int nExitCode = -1;
     std::string strOutput;

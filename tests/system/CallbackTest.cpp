@@ -82,11 +82,13 @@ TEST_F(Callbacks, ThatCallTheLibraryDoNotHoldUpCloseLogoutOrRelease) {
         for (const bool bFromStatus : {false, true}) {
             ZV_KTR_SDK_Init();
             Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
-            const int nBegunBefore = countInLog(ending.szBegun);
+            // The line of the ending before may still be held back.
+            ASSERT_TRUE(support::settleLog(logThroughLibrary));
+            const int nBegunBefore = support::copiesInLog(ending.szBegun);
             std::future<int> ended;
             const auto fnCallLibrary = [&](const auto& /*info*/) {
                 ended = inBackground([&] { return ending.fnEnd(rig); });
-                EXPECT_TRUE(waitUntil([&] { return countInLog(ending.szBegun) > nBegunBefore; }));
+                EXPECT_TRUE(support::awaitCopiesInLog(ending.szBegun, nBegunBefore + 1, logThroughLibrary));
                 EXPECT_THAT(ZV_KTR_SDK_CloseStream(rig.nSessionId), AnyOf(3, -1));
                 EXPECT_EQ(ZV_KTR_SDK_Logout(rig.nLoginId), 32);
                 const int nOther = ZV_KTR_SDK_Login(deviceAt("127.0.0.99", ZV_KTR_DEVICE_JX), 0);

@@ -225,11 +225,13 @@ TEST(DirectAddress, AnUnsoundAddressIsRefusedWithItsReason) {
          "IP must not be same with gateway or dns, [ip,gateway,dns]=[10.0.5.9,10.0.5.1,10.0.5.09]"},
     };
     for (const auto& test : aCases) {
-        const size_t nLogged = support::logText().size();
+        const std::string strReason = std::string("ERROR! ") + test.szReason + "\r\n";
+        const int nReasons = support::copiesInLog(strReason);
         EXPECT_EQ(ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection(test.szIp, test.szMask, test.szGateWay, test.szDns,
                                                                   "127.0.0.2", false),
                   4);
-        EXPECT_THAT(support::logText().substr(nLogged), HasSubstr(std::string("ERROR! ") + test.szReason + "\r\n"));
+        // The reason of the case before is counted a second later.
+        EXPECT_TRUE(support::awaitCopiesInLog(strReason, nReasons + 1, logThroughLibrary)) << test.szReason;
     }
     EXPECT_EQ(ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection("", "", "", "", "127.0.0", true), 4);
     EXPECT_EQ(ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection(nullptr, "", "", "", "127.0.0.2", true), 4);

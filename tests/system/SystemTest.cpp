@@ -19,6 +19,16 @@ DeviceInfo deviceAt(std::string_view address, int nDeviceType) {
     return info;
 }
 
+void logThroughLibrary(const std::string& strText) {
+    ZV_KTR_SDK_ChangeDeviceAddressWithoutConnection("", "", "", "", strText.c_str(), true);
+}
+
+namespace {
+
+const bool kLogNamed = (support::setLogWriter(logThroughLibrary), true);
+
+}  // namespace
+
 int Rig::login(int nDeviceType) {
     return nLoginId = ZV_KTR_SDK_Login(deviceAt(camera.address(), nDeviceType), 0);
 }

@@ -11,6 +11,12 @@
 
 DeviceInfo deviceAt(std::string_view address, int nDeviceType);
 
+/**
+ * Has the library write a line that holds `strText`: it logs the old address of a change that it refuses. A
+ * `support::LogWriter` for `support::settleLog`.
+ */
+void logThroughLibrary(const std::string& strText);
+
 /** A simulated camera and what the application holds of it. */
 struct Rig {
     explicit Rig(const sim::Options& options) : camera(options) {}
