@@ -51,10 +51,13 @@ private:
 void closeLogFile() {
     fs::remove_all("LogFile");
     support::writeFile("LogFile", "in the way");
-    // The two zones are never on the same date, so at least one of the lines begins a new day.
+    // The two zones are never on the same date, so at least one of the lines begins a new day. Each line has a text
+    // of its own, as the log holds back one that came in the last second.
+    static int s_nCalls = 0;
+    ++s_nCalls;
     for (const char* szZone : {"WEST+12", "EAST-14"}) {
         const LocalZone zone(szZone);
-        logPlain("lost");
+        logPlain("lost in %s, %d", szZone, s_nCalls);
     }
     fs::remove("LogFile");
 }
@@ -133,7 +136,7 @@ TEST(Log, EachDayHasItsOwnFile) {
 TEST(Log, LinesAreDroppedUntilTheFileCanBeOpened) {
     closeLogFile();
     support::writeFile("LogFile", "in the way");
-    logPlain("lost");
+    logPlain("lost while the folder cannot be made");
     fs::remove("LogFile");
     logPlain("kept");
     EXPECT_THAT(support::logText(), MatchesRegex("[^\n]*kept\r\n"));
