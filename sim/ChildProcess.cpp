@@ -68,7 +68,15 @@ Descriptor ChildProcess::spawn(std::vector<std::string> vecCommand) {
     posix_spawn_file_actions_adddup2(&actions, m_input.readEnd.fd(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output.writeEnd.fd(), STDOUT_FILENO);
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    const int nError = posix_spawnp(&m_nPid, vecPointers[0], &actions, nullptr, vecPointers.data(), environ);
+    // A process group of its own, so that it stays frozen or running as told. When a process group is orphaned while
+    // a member is stopped, the kernel sends the whole group SIGHUP and SIGCONT, and the group that a test runs in is
+    // orphaned when whatever started the tests ends before them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int nError = posix_spawnp(&m_nPid, vecPointers[0], &actions, &attributes, vecPointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (nError != 0) {
         throw std::system_error(nError, std::generic_category(), vecCommand[0]);

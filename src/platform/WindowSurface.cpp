@@ -70,8 +70,9 @@ bool WindowSurface::paint(const Picture& picture) {
     }
     const bool bSetUp = m_nGraphicsContext != XCB_NONE;
     const auto pWindow = m_connection.await<xcb_get_geometry_reply_t>(xcb_get_geometry(pConnection, m_nWindow));
-    if (!pWindow && bSetUp && !m_connection.isStalled()) {
-        // It was destroyed, and its id may pass to somebody else's window.
+    if (!pWindow && bSetUp && m_connection.wasRefused()) {
+        // It was destroyed, and its id may pass to somebody else's window. An answer that merely came late, even
+        // just after the time limit, says nothing of the sort.
         m_nWindow = XCB_NONE;
     }
     if (!pWindow || (!bSetUp && !setUp(pWindow->depth))) {

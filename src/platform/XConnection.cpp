@@ -29,10 +29,13 @@ void XConnection::sendQueued(Clock::duration limit) {
     }
 }
 
-bool XConnection::pollForReply(unsigned nRequest, void** ppReply) {
+bool XConnection::pollForReply(unsigned nRequest, void** ppReply, bool* pbRefused) {
     xcb_generic_error_t* pError = nullptr;
     const bool bAnswered = xcb_poll_for_reply(get(), nRequest, ppReply, &pError) != 0;
     const XReply<xcb_generic_error_t> pOwnedError(pError);
+    if (pbRefused != nullptr) {
+        *pbRefused = pError != nullptr;
+    }
     return bAnswered;
 }
 
@@ -40,7 +43,8 @@ void* XConnection::awaitReply(unsigned nRequest) {
     const Clock::time_point deadline = Clock::now() + kServerTimeout;
     sendQueued(kServerTimeout);
     void* pReply = nullptr;
-    while (!pollForReply(nRequest, &pReply) && isOpen()) {
+    m_bRefused = false;
+    while (!pollForReply(nRequest, &pReply, &m_bRefused) && isOpen()) {
         if (!waitFor(POLLIN, deadline - Clock::now())) {
             m_nUnanswered = nRequest;
             break;

@@ -33,6 +33,8 @@ public:
         return XReply<Reply>(static_cast<Reply*>(awaitReply(request.sequence)));
     }
 
+    /** Whether the server answered the request that `await` last waited for with an error. */
+    bool wasRefused() const { return m_bRefused; }
     /** Whether the answer that `await` last gave up on is still missing. Never blocks. */
     bool isStalled();
     /** Whether a request of up to `kMaxRequestBytes` can be sent without blocking; waits a moment for that. */
@@ -50,8 +52,10 @@ private:
     bool waitFor(short nEvent, Clock::duration limit) const;
     void sendQueued(Clock::duration limit);
     void* awaitReply(unsigned nRequest);
-    bool pollForReply(unsigned nRequest, void** ppReply);
+    /** Whether the answer has come; `pbRefused` tells whether it was an error. */
+    bool pollForReply(unsigned nRequest, void** ppReply, bool* pbRefused = nullptr);
 
     std::unique_ptr<xcb_connection_t, Disconnect> m_pConnection;
     std::optional<unsigned> m_nUnanswered;
+    bool m_bRefused = false;
 };

@@ -51,6 +51,11 @@ XServer::XServer(const std::vector<std::string>& vecOptions, int nDepth) {
     m_nPid = fork();
     if (m_nPid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // A process group of its own, so that a frozen server stays frozen. When a process group is orphaned while
+        // a member is stopped, the kernel sends the whole group SIGHUP and SIGCONT, and the group that a test runs
+        // in is orphaned when whatever started the tests ends before them. SIGHUP also has the server drop its
+        // clients.
+        setpgid(0, 0);
         dup2(aPipe[1], STDOUT_FILENO);
         execvp(vecArgs[0], vecArgs.data());
         _exit(EXIT_FAILURE);
