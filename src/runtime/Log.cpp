@@ -73,7 +73,8 @@ public:
     void append(LogLevel level, std::string_view text, bool bLimited) {
         const std::lock_guard lock(m_mtxFile);
         const Clock::time_point now = Clock::now();
-        std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text);
+        // Escaping only lengthens a text, so what lies beyond the line is never needed.
+        std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text.substr(0, kMaxLineLength));
         strBody.resize(std::min(strBody.size(), kMaxLineLength));
         lookThroughRepeats(now);
         if (!bLimited) {
