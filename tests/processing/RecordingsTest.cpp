@@ -36,6 +36,20 @@ void feedDegrees(Harness& deal, std::initializer_list<int> degrees) {
     }
 }
 
+/** Has a packet and a frame of the given temperature arrive while no file may grow. */
+void withoutDiskSpace(Harness& deal, const Bytes& vecPacket, int nDegrees) {
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit noSpace{0, usual.rlim_max};
+    const auto fnUsualHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &noSpace);
+    deal.postPacket(vecPacket);
+    feedDegrees(deal, {nDegrees});
+    deal.settle();
+    setrlimit(RLIMIT_FSIZE, &usual);
+    std::signal(SIGXFSZ, fnUsualHandler);
+}
+
 TEST(Recordings, ARawRecordingGoesOnInNewFilesWithoutLosingAFrame) {
     Harness deal(DeviceType::Jx, ZV_KTR_STREAM_RAW, kSmallFiles);
     deal.cfg.nY16Fps = 12;
@@ -112,16 +126,7 @@ TEST(Recordings, OneThatLostAFrameStillGoesOnInANewFileAndItsStopFails) {
     ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD>({"raw"}), Fate::Done);
     ASSERT_EQ(deal.ask<MSG_TYPE_START_RECORD_AVI>({"video/a.avi"}), Fate::Done);
 
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit noSpace{0, usual.rlim_max};
-    const auto fnUsualHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &noSpace);
-    deal.postPacket(vecPacket);
-    feedDegrees(deal, {1});
-    deal.settle();
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, fnUsualHandler);
+    withoutDiskSpace(deal, vecPacket, 1);
 
     deal.postPacket(vecPacket);
     deal.postPacket(vecPacket);
@@ -176,16 +181,7 @@ TEST(Recordings, ShortOnesAreDeletedAlsoWhenTheirStopFails) {
     deal.postPacket(vecPacket);
     feedDegrees(deal, {1});
 
-    rlimit usual{};
-    getrlimit(RLIMIT_FSIZE, &usual);
-    const rlimit noSpace{0, usual.rlim_max};
-    const auto fnUsualHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &noSpace);
-    deal.postPacket(vecPacket);
-    feedDegrees(deal, {2});
-    deal.settle();
-    setrlimit(RLIMIT_FSIZE, &usual);
-    std::signal(SIGXFSZ, fnUsualHandler);
+    withoutDiskSpace(deal, vecPacket, 2);
 
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD>(), Fate::Failed);
     EXPECT_EQ(deal.ask<MSG_TYPE_STOP_RECORD_AVI>(), Fate::Failed);

@@ -7,6 +7,7 @@
 
 #include "imaging/H264Decoder.h"
 #include "sim/Camera.h"
+#include "support/OwnLog.h"
 #include "support/Support.h"
 
 namespace {

@@ -61,8 +61,10 @@ public:
     FolderPerTest(fs::path work, fs::path kept) : m_work(std::move(work)), m_kept(std::move(kept)) {}
 
     void OnTestStart(const testing::TestInfo& /*info*/) override {
-        // The log remembers the lines of the last second, and writes the counts it held back at a later line.
+        // The log remembers the lines of the last second, and writes the counts it held back at a later line. Once
+        // settled it has written them, which it remembers for another second, so it is settled twice.
         if (m_bEarlierTest && support::logWriter()) {
+            (void)support::settleLog(support::logWriter());
             (void)support::settleLog(support::logWriter());
         }
         m_bEarlierTest = true;

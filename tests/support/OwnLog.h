@@ -13,6 +13,7 @@ inline void writeToOwnLog(const std::string& strLine) {
     writeLog(LogLevel::Plain, strLine);
 }
 
+/** A program that includes this has its log settled between its tests through its own lines. */
 inline const bool kOwnLogNamed = (setLogWriter(writeToOwnLog), true);
 
 [[nodiscard]] inline bool settleOwnLog() {
