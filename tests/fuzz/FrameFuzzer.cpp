@@ -99,7 +99,10 @@ public:
         values.firmwareDateText();
         values.b2(m_cfg.strDeviceClass);
 
-        m_zoom.set({circumstances.nExLevel, circumstances.nCenterX, circumstances.nCenterY}, m_cfg);
+        const payload::ExLevel zoomRequest{circumstances.nExLevel, circumstances.nCenterX, circumstances.nCenterY};
+        if (ElectronicZoom::accepts(zoomRequest, m_cfg)) {
+            m_zoom.set(zoomRequest);
+        }
         zoom(frame);
         m_temperatures.measureRealTime(frame);
         m_analyser.takeFrame(frame, m_temperatures);
