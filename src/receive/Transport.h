@@ -21,8 +21,8 @@ public:
 
     /** Waits for a request for a single frame and takes it; false after a stop. */
     virtual bool takeRequest() = 0;
-    /** The frame of a reply; false when it was refused. */
-    virtual bool onOneFrame(ReceivedFrame&& frame) = 0;
+    /** Decodes the frame of a reply. */
+    virtual void onOneFrame(ReceivedFrame&& frame) = 0;
     /** Ends the request, with or without a frame. `bMarkRecord` marks the frame record, as the older families do. */
     virtual void endOneFrame(bool bMarkRecord) = 0;
 };

@@ -106,7 +106,6 @@ private:
         m_socket.send(asBytes(kOnce));
         size_t nReceived = 0;
         bool bComplete = false;
-        bool bDecoded = false;
         Clock::time_point lastData = Clock::now();
         while (!m_link.stop.isSet() && nReceived < replySize() + kReplyTrailer) {
             const std::span<const Datagram> datagrams = m_socket.receive(kQuietAfterReply);
@@ -122,12 +121,13 @@ private:
             }
             if (!bComplete && nReceived >= replySize()) {
                 bComplete = true;
-                std::optional<ReceivedFrame> frame = reply.frame();
-                bDecoded = frame && m_link.host.onOneFrame(std::move(*frame));
+                if (std::optional<ReceivedFrame> frame = reply.frame()) {
+                    m_link.host.onOneFrame(std::move(*frame));
+                }
             }
             if (!datagrams.empty()) {
                 lastData = Clock::now();
-            } else if (quiet >= (bDecoded ? kQuietAfterReply : kSilenceLimit)) {
+            } else if (quiet >= (bComplete ? kQuietAfterReply : kSilenceLimit)) {
                 break;
             }
         }

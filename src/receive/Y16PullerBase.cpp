@@ -162,12 +162,10 @@ bool Y16PullerBase::takeRequest() {
     return !m_stop.isSet();
 }
 
-bool Y16PullerBase::onOneFrame(ReceivedFrame&& frame) {
-    const bool bDecoded = ProcessMeasureParam(std::move(frame));
-    if (!bDecoded) {
+void Y16PullerBase::onOneFrame(ReceivedFrame&& frame) {
+    if (!ProcessMeasureParam(std::move(frame))) {
         logError("Invalid parmline header!");
     }
-    return bDecoded;
 }
 
 void Y16PullerBase::endOneFrame(bool bMarkRecord) {

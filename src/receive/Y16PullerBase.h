@@ -50,7 +50,7 @@ private:
     void onStreamFrame(ReceivedFrame&& frame) final { m_pFrames->push(frame); }
     void onParmLine(const ParmLine& line) final;
     bool takeRequest() final;
-    bool onOneFrame(ReceivedFrame&& frame) final;
+    void onOneFrame(ReceivedFrame&& frame) final;
     void endOneFrame(bool bMarkRecord) final;
 
     void threadFunParseData();
