@@ -59,7 +59,7 @@ ZV_KTR_API int ZV_KTR_SDK_SnapPicture(void* handle, const char* folder);
  * A camera can run one recording of each of the two kinds. Starting another, closing or reopening the stream,
  * logging out and `ZV_KTR_SDK_Release` all finish the one that runs. A recording goes on in a new file before its
  * file reaches 4 GiB, and ends if that is not possible. A file that covers no more than one second, or that holds
- * no frame, is deleted, whatever the stop returns; so every file that stays can be read back.
+ * no frame, is deleted, whatever the stop returns; so every file that stays holds frames.
  *
  * Starting returns `ZV_KTR_OK` or `ZV_KTR_ERROR_START_RECORD`. Stopping returns `ZV_KTR_OK`, or
  * `ZV_KTR_ERROR_STOP_RECORD` when nothing was being recorded or not all of it could be written; the recording is
@@ -67,8 +67,13 @@ ZV_KTR_API int ZV_KTR_SDK_SnapPicture(void* handle, const char* folder);
  */
 
 /**
- * Records the raw frames, with all that is needed to measure them later, in an ".irzv" file. The stream must carry
- * raw frames. Until the recording ends, the palette and the raw frame rate cannot be changed.
+ * Records the raw frames in an ".irzv" file, each with the calibration curve that it came with, so that their
+ * temperatures can be read later. The stream must carry raw frames. Until the recording ends, the palette and the raw
+ * frame rate cannot be changed.
+ *
+ * A frame that has no usable calibration curve, as while the camera has not answered the request for its
+ * calibration, is recorded all the same but holds no temperatures: `ZV_KTR_SDK_GetTempVideoFristFrameTemp` fails
+ * for a recording that begins with one.
  */
 ZV_KTR_API int ZV_KTR_SDK_StartRecord(int sessionId, const char* folder);
 ZV_KTR_API int ZV_KTR_SDK_StopRecord(int sessionId);

@@ -12,9 +12,9 @@
 
 /**
  * Finds the cameras on the local networks, by multicast on UDP port 8000 from each IPv4 address of this machine.
- * Listens on each address in turn until 3 s pass without an answer. The whole search takes no longer than 30 s: an
- * address not reached by then is not asked. Then calls `callback` once, on the calling thread, with the cameras
- * ordered by their address texts.
+ * Asks from all of them at once, and listens on each until 3 s pass without an answer there. The whole search takes
+ * no longer than 30 s, however long the answers go on. Then calls `callback` once, on the calling thread, with the
+ * cameras ordered by their address texts.
  *
  * Before logging in with one of the records, set its `DevType` to `ZV_KTR_DEVICE_DETECT`.
  *

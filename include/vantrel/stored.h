@@ -54,7 +54,8 @@ ZV_KTR_API int ZV_KTR_SDK_GetRectTemperatureFromPictureE1(const char* path, int 
 
 /**
  * The centre of a recording's first frame, (width / 2, height / 2), and its temperature. The recording may be
- * running or cut short, as long as that frame is whole.
+ * running or cut short, as long as that frame is whole. A first frame that was recorded without a usable
+ * calibration curve has no temperature, and is an error.
  */
 ZV_KTR_API int ZV_KTR_SDK_GetTempVideoFristFrameTemp(const char* path, int* x, int* y, float* temperature);
 

@@ -73,21 +73,64 @@ bool setIfItFits(char (&szField)[N], std::string_view text) {
     return text.size() < N;
 }
 
-void collectReplies(MulticastSocket& socket, Clock::time_point end, std::vector<DeviceAddress>& vecFound) {
-    for (int nDatagrams = 0; nDatagrams < kMaxDatagrams && Clock::now() < end; ++nDatagrams) {
-        std::array<uint8_t, kMaxReplyLength + 1> buffer{};
-        const auto datagram = socket.receive(buffer, std::min<Clock::duration>(kQuietLimit, end - Clock::now()));
-        if (!datagram) {
+/** One local address: its sockets, and what they have heard since its request went out. */
+struct Listener {
+    MulticastSocket socket;
+    Clock::time_point quietEnd;
+    int nDatagrams = 0;
+    bool bListening = true;
+    std::vector<DeviceAddress> vecFound;
+};
+
+/** Takes the datagram that waits on the listener's sockets. */
+void takeReply(Listener& listener) {
+    std::array<uint8_t, kMaxReplyLength + 1> buffer{};
+    const auto datagram = listener.socket.receive(buffer, Clock::duration::zero());
+    if (!datagram) {
+        listener.bListening = false;
+        return;
+    }
+    listener.quietEnd = Clock::now() + kQuietLimit;
+    listener.bListening = ++listener.nDatagrams < kMaxDatagrams;
+    // A datagram too long for the buffer is no camera's reply; those that follow may be.
+    if (datagram->bFromSelf || datagram->nLength > kMaxReplyLength) {
+        return;
+    }
+    const char* szReply = reinterpret_cast<const char*>(buffer.data());
+    logPlain("IRDeviceSearch:  address_str=[%s]", szReply);
+    if (const std::optional<DeviceAddress> address = parseSearchReply(szReply)) {
+        listener.vecFound.push_back(*address);
+    }
+}
+
+/**
+ * Listens on all addresses together, so that one whose hosts keep answering leaves the others their time. Each
+ * takes one datagram in a round, so that a flood on one does not hide the others.
+ */
+void collectReplies(std::span<Listener> listeners, Clock::time_point end) {
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        std::vector<Listener*> vecListening;
+        std::vector<MulticastSocket*> vecSockets;
+        Clock::time_point wake = end;
+        for (Listener& listener : listeners) {
+            if (listener.bListening && now < listener.quietEnd) {
+                vecListening.push_back(&listener);
+                vecSockets.push_back(&listener.socket);
+                wake = std::min(wake, listener.quietEnd);
+            } else {
+                listener.bListening = false;
+            }
+        }
+        if (vecListening.empty() || now >= end) {
             return;
         }
-        // A datagram too long for the buffer is no camera's reply; those that follow may be.
-        if (datagram->bFromSelf || datagram->nLength > kMaxReplyLength) {
-            continue;
+        const std::optional<std::vector<size_t>> ready = MulticastSocket::awaitAny(vecSockets, wake - now);
+        if (!ready) {
+            return;
         }
-        const char* szReply = reinterpret_cast<const char*>(buffer.data());
-        logPlain("IRDeviceSearch:  address_str=[%s]", szReply);
-        if (const std::optional<DeviceAddress> address = parseSearchReply(szReply)) {
-            vecFound.push_back(*address);
+        for (const size_t nAt : *ready) {
+            takeReply(*vecListening[nAt]);
         }
     }
 }
@@ -110,19 +153,23 @@ std::optional<DeviceAddress> parseSearchReply(std::string_view reply) {
 }
 
 std::optional<std::vector<DeviceAddress>> IRDeviceSearch() {
-    std::vector<DeviceAddress> vecFound;
     const Clock::time_point end = Clock::now() + kListenLimit;
-    for (const std::string& strLocalAddress : localMulticastAddresses()) {
-        if (Clock::now() >= end) {
-            break;
-        }
-        printLine("ip:" + strLocalAddress);
-        MulticastSocket socket;
-        if (!socket.open(strLocalAddress, kGroup, kSearchPort, kReceiveBufferSize) ||
-            !socket.sendToGroup(kRequest, kQuietLimit)) {
+    const std::vector<std::string> vecLocalAddresses = localMulticastAddresses();
+    std::vector<Listener> vecListeners(vecLocalAddresses.size());
+    for (size_t nAt = 0; nAt < vecLocalAddresses.size(); ++nAt) {
+        printLine("ip:" + vecLocalAddresses[nAt]);
+        Listener& listener = vecListeners[nAt];
+        if (!listener.socket.open(vecLocalAddresses[nAt], kGroup, kSearchPort, kReceiveBufferSize) ||
+            !listener.socket.sendToGroup(kRequest, kQuietLimit)) {
             return std::nullopt;
         }
-        collectReplies(socket, end, vecFound);
+        listener.quietEnd = Clock::now() + kQuietLimit;
+    }
+    collectReplies(vecListeners, end);
+
+    std::vector<DeviceAddress> vecFound;
+    for (const Listener& listener : vecListeners) {
+        vecFound.insert(vecFound.end(), listener.vecFound.begin(), listener.vecFound.end());
     }
     return vecFound;
 }

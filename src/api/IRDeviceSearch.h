@@ -22,7 +22,7 @@ ZV_KTR_SIZE(DeviceAddress, 72);
 std::optional<DeviceAddress> parseSearchReply(std::string_view reply);
 
 /**
- * Asks from each local address in turn, for 29 s at most in all. The answers in order of arrival, or nothing when a
- * socket failed.
+ * Asks from every local address at once and listens on them together, for 29 s at most in all. The answers by local
+ * address and then in order of arrival, or nothing when a socket failed.
  */
 std::optional<std::vector<DeviceAddress>> IRDeviceSearch();

@@ -20,6 +20,17 @@ bool bindTo(const Socket& socket, const sockaddr_in& address) {
     return bind(socket.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
+/** The number of descriptors that have events, 0 when the limit passed, negative when polling failed. */
+int pollUntil(std::span<pollfd> watched, Clock::duration limit) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    int nReady = 0;
+    do {
+        const Milliseconds rest = std::max(std::chrono::ceil<Milliseconds>(deadline - Clock::now()), Milliseconds(0));
+        nReady = poll(watched.data(), watched.size(), static_cast<int>(rest.count()));
+    } while (nReady < 0 && errno == EINTR);
+    return nReady;
+}
+
 }  // namespace
 
 std::vector<std::string> localMulticastAddresses() {
@@ -69,14 +80,8 @@ bool MulticastSocket::sendToGroup(std::span<const uint8_t> datagram, Clock::dura
 }
 
 std::optional<MulticastSocket::Datagram> MulticastSocket::receive(std::span<uint8_t> buffer, Clock::duration limit) {
-    const Clock::time_point deadline = Clock::now() + limit;
     pollfd aWatched[] = {{m_localSocket.descriptor(), POLLIN, 0}, {m_groupSocket.descriptor(), POLLIN, 0}};
-    int nReady = 0;
-    do {
-        const Milliseconds rest = std::max(std::chrono::ceil<Milliseconds>(deadline - Clock::now()), Milliseconds(0));
-        nReady = poll(aWatched, std::size(aWatched), static_cast<int>(rest.count()));
-    } while (nReady < 0 && errno == EINTR);
-    if (nReady <= 0) {
+    if (pollUntil(aWatched, limit) <= 0) {
         return std::nullopt;
     }
 
@@ -88,4 +93,23 @@ std::optional<MulticastSocket::Datagram> MulticastSocket::receive(std::span<uint
         return std::nullopt;
     }
     return Datagram{static_cast<size_t>(nLength), from.sin_addr.s_addr == m_local.sin_addr.s_addr};
+}
+
+std::optional<std::vector<size_t>> MulticastSocket::awaitAny(std::span<MulticastSocket* const> sockets,
+                                                             Clock::duration limit) {
+    std::vector<pollfd> vecWatched;
+    for (const MulticastSocket* pSocket : sockets) {
+        vecWatched.push_back({pSocket->m_localSocket.descriptor(), POLLIN, 0});
+        vecWatched.push_back({pSocket->m_groupSocket.descriptor(), POLLIN, 0});
+    }
+    if (pollUntil(vecWatched, limit) < 0) {
+        return std::nullopt;
+    }
+    std::vector<size_t> vecReady;
+    for (size_t nAt = 0; nAt < sockets.size(); ++nAt) {
+        if (vecWatched[2 * nAt].revents != 0 || vecWatched[2 * nAt + 1].revents != 0) {
+            vecReady.push_back(nAt);
+        }
+    }
+    return vecReady;
 }

@@ -28,6 +28,13 @@ public:
     /** The next datagram, cut to the buffer; nothing after an error or when none came within the limit. */
     std::optional<Datagram> receive(std::span<uint8_t> buffer, Clock::duration limit);
 
+    /**
+     * Waits until any of `sockets` has a datagram, or the limit has passed. The positions of those that have one,
+     * none when the limit passed; nothing when waiting failed.
+     */
+    static std::optional<std::vector<size_t>> awaitAny(std::span<MulticastSocket* const> sockets,
+                                                       Clock::duration limit);
+
 private:
     sockaddr_in m_local{};
     sockaddr_in m_group{};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "support/FreshProcess.h"
@@ -264,6 +265,39 @@ TEST_F(Recordings, OnesOfACameraGoneQuietLeaveNoFile) {
     EXPECT_FALSE(fs::exists("a.avi"));
     EXPECT_EQ(support::countInLog(".irzv] , video too short."), 1);
     EXPECT_EQ(support::countInLog("Remove avi [./a.avi] , video too short."), 1);
+}
+
+TEST_F(Recordings, OnesOfACameraThatNeverToldItsCalibrationKeepItsFramesWithoutTemperatures) {
+    using namespace std::string_literals;
+    constexpr size_t kHead = 1092;
+    constexpr size_t kFrameBlock = 221708;  // 384 x 288 samples without a curve
+    Rig& rig = loggedIn(ZV_KTR_DEVICE_JX);
+    rig.camera.setListening(sim::Channel::Http, false);
+    ASSERT_GE(rig.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+    ASSERT_TRUE(rig.recorder.awaitRawFrames());
+    ASSERT_EQ(ZV_KTR_SDK_StartRecord(rig.nSessionId, "raw"), ZV_KTR_OK);
+    letRecord(rig);
+    EXPECT_EQ(ZV_KTR_SDK_StopRecord(rig.nSessionId), ZV_KTR_OK);
+
+    const std::string strRaw = onlyFileUnder("raw");
+    int nX = -7;
+    int nY = -7;
+    float fTemp = -7;
+    EXPECT_EQ(ZV_KTR_SDK_GetTempVideoFristFrameTemp(strRaw.c_str(), &nX, &nY, &fTemp), ZV_KTR_ERROR);
+    EXPECT_EQ(std::tuple(nX, nY, fTemp), std::tuple(-7, -7, -7.0F));
+
+    // Every frame is there as the camera sent it, with no curve to measure it by.
+    const std::string strFile = support::readFile(strRaw);
+    ASSERT_GT(strFile.size(), kHead + kFrameBlock);
+    int32_t nFrames = 0;
+    std::memcpy(&nFrames, &strFile[28], sizeof nFrames);
+    EXPECT_GE(nFrames, 2);
+    EXPECT_EQ(strFile.size(), kHead + nFrames * kFrameBlock);
+    EXPECT_EQ(strFile.substr(32, 8), "\x80\x01\0\0\x20\x01\0\0"s);
+    EXPECT_EQ(strFile.substr(kHead, 16), "FRAM\x80\x01\0\0\x20\x01\0\0\0\0\0\0"s);
+    const std::vector<int16_t> vecSamples = rig.camera.samples();
+    ASSERT_EQ(vecSamples.size(), 384U * 288U);
+    EXPECT_EQ(std::memcmp(&strFile[kHead + 520], vecSamples.data(), 2 * vecSamples.size()), 0);
 }
 
 /** The application runs in a process of its own, as this one may hold the threads of earlier tests. */

@@ -106,6 +106,8 @@ TEST_F(Search, FindsTheCamerasOfEveryInterfaceHoweverTheyAnswer) {
                                                      "10.2.0.9 255.255.255.0 192.168.1.1 02-00-0A-02-00-09",
                                                      ":1.2.3.4   00-11-22-AA-BB-DD")));
     EXPECT_EQ(support::countInLog("WARNING! Search device, find same device info"), 1);
+    // The addresses are heard at the same time, but each hears only the answers that reach its own network.
+    EXPECT_EQ(support::countInLog("IRDeviceSearch:  address_str=["), 8);
     EXPECT_THAT(camera.requests(sim::Channel::Search), testing::Contains(std::string("get_ip\0", 7)));
 }
 
@@ -130,14 +132,15 @@ TEST_F(Search, ServesTheCompactInterface) {
     EXPECT_EQ(searchCompactly(), strExpected);
 }
 
-TEST_F(Search, EndsInTimeAlthoughTheAnswersNeverDo) {
+TEST_F(Search, HearsEveryNetworkAndEndsInTimeAlthoughTheAnswersNeverDo) {
     // An answer every half second on both networks, for longer than a test may run.
     sim::Reply endless = sim::Reply::inPieces(1, std::chrono::milliseconds(500));
     endless.nPadTo = 1000;
     addCamera(1, 9, sim::Search::ToSender).misbehave(sim::Channel::Search, endless);
     addCamera(2, 9, sim::Search::ToSender).misbehave(sim::Channel::Search, endless);
+    addCamera(2, 10, sim::Search::ToSender);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THAT(search(), testing::Optional(ElementsAre()));
+    EXPECT_THAT(search(), testing::Optional(ElementsAre("10.2.0.10 255.255.255.0 192.168.1.1 02-00-0A-02-00-0A")));
     // The limit that the header promises for the whole call.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
