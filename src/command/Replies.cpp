@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "command/UnreadableValues.h"
 #include "runtime/Log.h"
 
 namespace {
@@ -121,17 +122,19 @@ std::vector<ReplyPair> readPairsAfterPreamble(std::string_view reply) {
     return vecPairs;
 }
 
-bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info) {
+bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info,
+                     UnreadableValues& unreadable) {
     // One list, because keys of different tables may name the same word and the later pair must win.
     std::vector<CalibrationKey> vecKeys(std::begin(kSharedKeys), std::end(kSharedKeys));
     for (const CalibrationKeys keys : familyKeys) {
         vecKeys.insert(vecKeys.end(), keys.begin(), keys.end());
     }
-    const std::optional<size_t> nMatches = storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
-    if (!nMatches) {
-        logError("The calibration reply holds a value that is no number");
-    } else if (*nMatches == 0) {
+    const StoredNumbers stored = storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
+    for (const ReplyPair& pair : stored.vecUnreadable) {
+        unreadable.log("The calibration reply", pair.key, pair.value);
+    }
+    if (stored.nStored == 0 && stored.vecUnreadable.empty()) {
         logError("The calibration reply names no known key");
     }
-    return nMatches.value_or(0) > 0;
+    return stored.nStored > 0;
 }
