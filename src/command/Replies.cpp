@@ -30,6 +30,21 @@ constexpr CalibrationKey kSharedKeys[] = {
     {"currentGear", &CalcParmInfo::currentGear},
 };
 
+/**
+ * A sign, digits and perhaps a point with more digits. The cameras write their numbers so, and "1e9" from one that
+ * writes integers is no billion but a fault.
+ */
+bool isDecimal(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    const auto isDigits = [](std::string_view digits) {
+        return !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const size_t nPoint = text.find('.');
+    return isDigits(text.substr(0, nPoint)) && (nPoint == kNowhere || isDigits(text.substr(nPoint + 1)));
+}
+
 /** Read in the same way whatever locale the application has chosen. */
 std::optional<double> replyNumber(std::string_view text) {
     constexpr std::string_view kSpace = " \t\r\n";
@@ -38,11 +53,15 @@ std::optional<double> replyNumber(std::string_view text) {
         return std::nullopt;
     }
     text = text.substr(nStart, text.find_last_not_of(kSpace) + 1 - nStart);
-    if (text.starts_with('+') && text.size() > 1 && text[1] != '-') {
+    if (!isDecimal(text)) {
+        return std::nullopt;
+    }
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
     double fValue = 0;
-    const auto [pEnd, error] = std::from_chars(text.data(), text.data() + text.size(), fValue);
+    const auto [pEnd, error] =
+        std::from_chars(text.data(), text.data() + text.size(), fValue, std::chars_format::fixed);
     if (error != std::errc() || pEnd != text.data() + text.size() || !std::isfinite(fValue)) {
         return std::nullopt;
     }
