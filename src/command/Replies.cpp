@@ -31,7 +31,7 @@ constexpr CalibrationKey kSharedKeys[] = {
 };
 
 /**
- * A sign, digits and perhaps a point with more digits. The cameras write their numbers so, and "1e9" from one that
+ * A sign and digits, perhaps with a point among them. The cameras write their numbers so, and "1e9" from one that
  * writes integers is no billion but a fault.
  */
 bool isDecimal(std::string_view text) {
@@ -39,10 +39,12 @@ bool isDecimal(std::string_view text) {
         text.remove_prefix(1);
     }
     const auto isDigits = [](std::string_view digits) {
-        return !digits.empty() && std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+        return std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
     };
     const size_t nPoint = text.find('.');
-    return isDigits(text.substr(0, nPoint)) && (nPoint == kNowhere || isDigits(text.substr(nPoint + 1)));
+    const std::string_view whole = text.substr(0, nPoint);
+    const std::string_view fraction = nPoint == kNowhere ? std::string_view() : text.substr(nPoint + 1);
+    return isDigits(whole) && isDigits(fraction) && whole.size() + fraction.size() > 0;
 }
 
 /** Read in the same way whatever locale the application has chosen. */
