@@ -107,7 +107,10 @@ bool applyCalibration(const Pair& pair, State& state) {
 std::string calibrationList(const Model& model, const State& state) {
     std::string strList;
     for (const auto& [strKey, nValue] : state.mapCalibration) {
-        strList += pairText(model.isNewer() ? newerKey(strKey) : strKey, nValue);
+        const std::string_view key = model.isNewer() ? newerKey(strKey) : strKey;
+        const auto text = state.mapCalibrationText.find(strKey);
+        strList += text == state.mapCalibrationText.end() ? pairText(key, nValue)
+                                                          : std::string(key) + "=" + text->second + "&";
     }
     return strList + pairText("currentGear", state.nGear) + "\n";
 }

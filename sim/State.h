@@ -54,6 +54,8 @@ struct State {
         {"recvK4", 0},        {"recvK5", 0},         {"recvK6", 0},        {"recvB2", 0},
         {"recvB3", 0},        {"CorrectionTemp", 0},
     };
+    /** Sent in place of the numbers of `mapCalibration`, by its keys, such as "" or "95,5" from a faulty firmware. */
+    std::map<std::string, std::string> mapCalibrationText{};
     int nAlarmEnabled = 0;
     /** The newer families send and take these two in whole degrees. */
     int nAlarmMax = 1000;

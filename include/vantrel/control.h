@@ -15,8 +15,9 @@
  *   is not initialised, and `ZV_KTR_ERROR_REQUEST` when the request is not offered, fails or times out.
  * - A null output pointer, and a float that is not finite or too large for the camera, are refused.
  * - A read that fails leaves the caller's variables as they were, and so does a camera value that is no number or
- *   that the camera leaves out: that read fails. Only a read that says so may write its single value also when it
- *   fails.
+ *   that the camera leaves out: the read that hands that value out fails, and so does one that hands out a record
+ *   whole, while the other values of the same reply read as usual. Only a read that says so may write its single
+ *   value also when it fails.
  * - The camera's image, packet, raw-frame and expert callbacks run on the thread that serves most of its requests:
  *   called from one of them, such a request fails at once with its failure code, as it could not be served before
  *   the callback returns. Among them are the snapshots, the reads that wait for the next frame, the picture settings

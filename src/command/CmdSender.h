@@ -9,6 +9,7 @@
 #include "command/CmdResult.h"
 #include "command/Exchange.h"
 #include "command/NetCmd.h"
+#include "command/UnreadableValues.h"
 #include "model/DataCfg.h"
 #include "model/KeyValues.h"
 
@@ -41,12 +42,12 @@ public:
     /** Reads the parameter named by "parmName" into "parmValue", a text that begins with the number. */
     virtual CmdResult getCalcParam(const std::string& strIpAddr, ParamMap& params);
     /**
-     * Fills the words that the reply names and keeps the others; a reply that names none is a failure. `pStop` ends
-     * every wait, as a failure.
+     * Fills the words that the reply names with a number and keeps the others; a reply without any is a failure.
+     * `pStop` ends every wait, as a failure.
      */
     virtual CmdResult getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& info,
                                      const StopSignal* pStop = nullptr);
-    /** The measure ranges. */
+    /** The measure ranges. A value that is no number is left out, as in the calibration. */
     virtual CmdResult getCurseInfo(const std::string& strIpAddr, DeviceCfg& cfg);
 
     // What the camera draws into its video. A sequence of commands ends at the first that fails.
@@ -85,6 +86,9 @@ protected:
     /** The `SendNetWorkCmd` of an HTTP camera that knows the commands up to `lastKnown`. */
     CmdResult sendHttpCommand(NetCmd command, int nValue, const std::string& strIpAddr, NetCmd lastKnown,
                               const char* szOperation, bool bLogRequest);
+
+    /** The values of this sender's camera that were logged as no numbers. A sender serves one open stream. */
+    UnreadableValues m_unreadableValues;
 
 private:
     static constexpr size_t kMaxLongRequestLength = 51199;

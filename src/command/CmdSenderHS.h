@@ -56,8 +56,8 @@ protected:
     /** A frame that is done once it is sent, answered or not. */
     CmdResult sendCommand(const std::string& strIpAddr, FrameCommand command, std::initializer_list<uint16_t> words);
 
-    /** Stores the keys that this model reports. False when the reply names none of them. */
-    virtual bool readCalibrationReply(std::string_view reply, CalcParmInfo& info) const;
+    /** Stores the keys that this model reports. False when the reply holds none of them with a number. */
+    virtual bool readCalibrationReply(std::string_view reply, CalcParmInfo& info);
     /** An unknown type is logged and left out, which is no failure. */
     CmdResult setCursorModeIfKnown(const std::string& strIpAddr, int nType);
 

@@ -2,6 +2,6 @@
 
 #include "command/Replies.h"
 
-bool CmdSenderHS800x600::readCalibrationReply(std::string_view reply, CalcParmInfo& info) const {
-    return readCalibration(reply, {kKeysOfTextProtocol, kKeysOfFiveGears}, info);
+bool CmdSenderHS800x600::readCalibrationReply(std::string_view reply, CalcParmInfo& info) {
+    return readCalibration(reply, {kKeysOfTextProtocol, kKeysOfFiveGears}, info, m_unreadableValues);
 }

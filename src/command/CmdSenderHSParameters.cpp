@@ -97,15 +97,16 @@ std::string parameterWriteRequest(const ParamMap& params) {
     return (bAlarm ? "ir_set_temp_alarm=" : "ir_set_calc_param=") + strPairs;
 }
 
-enum class RangeRecord { Empty, Named, Unreadable };
-
-/** Values that the record leaves out stay as the record before it had them. */
-RangeRecord readRangeRecord(std::string_view record, RangeInfo& range, int& nGear) {
+/**
+ * Whether the record holds one of the values. Those that it leaves out, or that are no numbers, stay as the record
+ * before it had them.
+ */
+bool readRangeRecord(std::string_view record, RangeInfo& range, int& nGear, UnreadableValues& unreadable) {
     bool bNamed = false;
     for (const auto& [key, value] : readPairList(record)) {
-        bool bReadable = true;
+        bool bRead = false;
         const auto store = [&](auto number, auto& field, auto fScale) {
-            bReadable = number.has_value();
+            bRead = number.has_value();
             field = number ? *number / fScale : field;
         };
         if (key == "gear") {
@@ -119,12 +120,12 @@ RangeRecord readRangeRecord(std::string_view record, RangeInfo& range, int& nGea
         } else {
             continue;
         }
-        if (!bReadable) {
-            return RangeRecord::Unreadable;
+        if (!bRead) {
+            unreadable.log("A measure range", key, value);
         }
-        bNamed = true;
+        bNamed = bNamed || bRead;
     }
-    return bNamed ? RangeRecord::Named : RangeRecord::Empty;
+    return bNamed;
 }
 
 /** The camera reports a range once for each of its gears; the first report counts. */
@@ -231,8 +232,8 @@ CmdResult CmdSenderHS::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo
     return CmdResult::Done;
 }
 
-bool CmdSenderHS::readCalibrationReply(std::string_view reply, CalcParmInfo& info) const {
-    return readCalibration(reply, {kKeysOfTextProtocol, kCorrectionKeys}, info);
+bool CmdSenderHS::readCalibrationReply(std::string_view reply, CalcParmInfo& info) {
+    return readCalibration(reply, {kKeysOfTextProtocol, kCorrectionKeys}, info, m_unreadableValues);
 }
 
 CmdResult CmdSenderHS::setCalcParam(const std::string& strIpAddr, const ParamMap& params) {
@@ -282,12 +283,7 @@ CmdResult CmdSenderHS::getCurseInfo(const std::string& strIpAddr, DeviceCfg& cfg
     RangeInfo range;
     int nGear = 0;
     for (const std::string& strRecord : splitString(*reply, "$")) {
-        const RangeRecord record = readRangeRecord(strRecord, range, nGear);
-        if (record == RangeRecord::Unreadable) {
-            logError("A measure range holds a value that is no number");
-            return CmdResult::Failed;
-        }
-        if (record == RangeRecord::Named) {
+        if (readRangeRecord(strRecord, range, nGear, m_unreadableValues)) {
             found.rangeGearVect.push_back({range.nRangeIndex, nGear});
             found.rangeInfoVect.push_back(range);
         }

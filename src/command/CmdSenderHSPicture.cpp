@@ -115,7 +115,7 @@ CmdResult CmdSenderHS::getAddStringInfo(const std::string& strIpAddr, AddStringI
 
     const std::vector<ReplyPair> vecPairs = readPairList(*reply);
     AddStringInfo found{};
-    size_t nMatches = storeNumbers(vecPairs, kOverlayNumberKeys, found).value_or(0);
+    size_t nMatches = storeWholeRecord(vecPairs, kOverlayNumberKeys, found).value_or(0);
     for (const ReplyPair& pair : vecPairs) {
         if (pair.key == "osd_string") {
             storeOverlayText(pair.value, found);

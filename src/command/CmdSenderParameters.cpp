@@ -162,5 +162,5 @@ CmdResult CmdSender::getAllCalcParm(const std::string& strIpAddr, CalcParmInfo& 
                         .strConnectFailure = connectFailureLine(strIpAddr, "CmdSender::getAllCalcParm"),
                         .szNameWhenCut = "getAllCalcParm"};
     const std::optional<std::string> reply = readHttp(strIpAddr, call, pStop);
-    return doneIf(reply && readCalibration(*reply, {kKeysOfFiveGears, kBackgroundKeys}, info));
+    return doneIf(reply && readCalibration(*reply, {kKeysOfFiveGears, kBackgroundKeys}, info, m_unreadableValues));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "command/UnreadableValues.h"
 #include "runtime/Log.h"
 
 namespace {
@@ -29,6 +30,23 @@ constexpr CalibrationKey kSharedKeys[] = {
     {"currentGear", &CalcParmInfo::currentGear},
 };
 
+/**
+ * A sign and digits, perhaps with a point among them. The cameras write their numbers so, and "1e9" from one that
+ * writes integers is no billion but a fault.
+ */
+bool isDecimal(std::string_view text) {
+    if (text.starts_with('+') || text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    const auto isDigits = [](std::string_view digits) {
+        return std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const size_t nPoint = text.find('.');
+    const std::string_view whole = text.substr(0, nPoint);
+    const std::string_view fraction = nPoint == kNowhere ? std::string_view() : text.substr(nPoint + 1);
+    return isDigits(whole) && isDigits(fraction) && whole.size() + fraction.size() > 0;
+}
+
 /** Read in the same way whatever locale the application has chosen. */
 std::optional<double> replyNumber(std::string_view text) {
     constexpr std::string_view kSpace = " \t\r\n";
@@ -37,11 +55,15 @@ std::optional<double> replyNumber(std::string_view text) {
         return std::nullopt;
     }
     text = text.substr(nStart, text.find_last_not_of(kSpace) + 1 - nStart);
-    if (text.starts_with('+') && text.size() > 1 && text[1] != '-') {
+    if (!isDecimal(text)) {
+        return std::nullopt;
+    }
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
     double fValue = 0;
-    const auto [pEnd, error] = std::from_chars(text.data(), text.data() + text.size(), fValue);
+    const auto [pEnd, error] =
+        std::from_chars(text.data(), text.data() + text.size(), fValue, std::chars_format::fixed);
     if (error != std::errc() || pEnd != text.data() + text.size() || !std::isfinite(fValue)) {
         return std::nullopt;
     }
@@ -121,17 +143,19 @@ std::vector<ReplyPair> readPairsAfterPreamble(std::string_view reply) {
     return vecPairs;
 }
 
-bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info) {
+bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info,
+                     UnreadableValues& unreadable) {
     // One list, because keys of different tables may name the same word and the later pair must win.
     std::vector<CalibrationKey> vecKeys(std::begin(kSharedKeys), std::end(kSharedKeys));
     for (const CalibrationKeys keys : familyKeys) {
         vecKeys.insert(vecKeys.end(), keys.begin(), keys.end());
     }
-    const std::optional<size_t> nMatches = storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
-    if (!nMatches) {
-        logError("The calibration reply holds a value that is no number");
-    } else if (*nMatches == 0) {
+    const StoredNumbers stored = storeNumbers(readPairsAfterPreamble(reply), vecKeys, info);
+    for (const ReplyPair& pair : stored.vecUnreadable) {
+        unreadable.log("The calibration reply", pair.key, pair.value);
+    }
+    if (stored.nStored == 0 && stored.vecUnreadable.empty()) {
         logError("The calibration reply names no known key");
     }
-    return nMatches.value_or(0) > 0;
+    return stored.nStored > 0;
 }

@@ -12,6 +12,8 @@
 
 #include "vantrel/expert_frame.h"
 
+class UnreadableValues;
+
 struct ReplyPair {
     std::string_view key;
     std::string_view value;
@@ -50,9 +52,9 @@ std::string_view httpBody(std::string_view reply);
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
 
 /**
- * The number that a value of a reply holds. Blanks and line ends around it are allowed, but nothing else: a value that
- * is empty, holds more than the number, is not finite or does not fit the type is no number. An integer loses the
- * fraction of a decimal value.
+ * The number that a value of a reply holds, in decimal digits with a sign and a point where needed. Blanks and line
+ * ends around it are allowed, but nothing else: a value that is empty, holds more than the number, has an exponent
+ * or does not fit the type is no number. An integer loses the fraction of a decimal value.
  */
 std::optional<int> replyInt(std::string_view text);
 std::optional<float> replyFloat(std::string_view text);
@@ -71,30 +73,55 @@ inline std::string_view firstValue(std::string_view value) {
     return value.substr(0, value.find('&'));
 }
 
+/** What `storeNumbers` took from the pairs. */
+struct StoredNumbers {
+    size_t nStored = 0;
+    /** The pairs of known keys whose value is no number, each value without the pairs that follow it. */
+    std::vector<ReplyPair> vecUnreadable;
+};
+
 /**
- * Fills the fields that the pairs name, the later pair winning, and returns the number of pairs used. Nothing when
- * the value of one of them is no number; the record is then as it was.
+ * Fills the fields that the pairs name, the later pair winning. A value that is no number leaves its field as a pair
+ * that is not there would: a camera that writes one value oddly has still sent all the others.
  */
 template <class Keys, class Record>
-std::optional<size_t> storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
-    Record found = record;
-    size_t nMatches = 0;
+StoredNumbers storeNumbers(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
+    StoredNumbers stored;
     for (const ReplyPair& pair : pairs) {
         for (const NumberKey<Record>& known : keys) {
             if (pair.key != known.key) {
                 continue;
             }
-            const std::optional<int> number = replyInt(firstValue(pair.value));
-            if (!number) {
-                return std::nullopt;
+            const std::string_view value = firstValue(pair.value);
+            if (const std::optional<int> number = replyInt(value)) {
+                record.*known.pField = *number;
+                ++stored.nStored;
+            } else {
+                stored.vecUnreadable.push_back({pair.key, value});
             }
-            found.*known.pField = *number;
-            ++nMatches;
         }
     }
-    record = found;
-    return nMatches;
+    return stored;
 }
 
-/** Fills the words that the reply names, by the keys that all families share and by `familyKeys`. False for none. */
-bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info);
+/**
+ * `storeNumbers` for a record that is handed on as a whole, so that one value that is no number fails all of it:
+ * nothing then, and the record is as it was.
+ */
+template <class Keys, class Record>
+std::optional<size_t> storeWholeRecord(std::span<const ReplyPair> pairs, const Keys& keys, Record& record) {
+    Record found = record;
+    const StoredNumbers stored = storeNumbers(pairs, keys, found);
+    if (!stored.vecUnreadable.empty()) {
+        return std::nullopt;
+    }
+    record = found;
+    return stored.nStored;
+}
+
+/**
+ * Fills the words that the reply names, by the keys that all families share and by `familyKeys`. False when no value
+ * could be read.
+ */
+bool readCalibration(std::string_view reply, std::initializer_list<CalibrationKeys> familyKeys, CalcParmInfo& info,
+                     UnreadableValues& unreadable);

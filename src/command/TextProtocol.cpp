@@ -125,7 +125,7 @@ CmdResult sendSetUartRate(const std::string& strIpAddr, int nRate) {
 std::optional<TempAlarm> getTempAlarm(const std::string& strIpAddr) {
     const std::optional<std::string> reply = exchangeText(strIpAddr, "ir_get_temp_alarm");
     TempAlarm alarm;
-    if (!reply || storeNumbers(readPairList(*reply), kAlarmKeys, alarm) != std::size(kAlarmKeys)) {
+    if (!reply || storeWholeRecord(readPairList(*reply), kAlarmKeys, alarm) != std::size(kAlarmKeys)) {
         return std::nullopt;
     }
     return alarm;

@@ -218,14 +218,10 @@ TEST_F(SenderFailure, AReplyWithoutWhatWasAskedDoesNotPassForZeros) {
 }
 
 TEST_F(SenderFailure, AValueThatIsNoNumberFailsTheReadAndChangesNothing) {
-    DeviceCfg cfg{{{1, 2.0F, 3.0F}}, {{1, 0}}};
     AddStringInfo overlay{7, 8, 9, "A", 1};
     int nValue = 7;
     ParamMap params{{"parmName", "recvB2"}};
     const std::pair<const char*, std::function<CmdResult()>> aNewer[] = {
-        {"gear=0&measurerange=1&mintemp=-200&maxtemp=1500$gear=1&measurerange=x&mintemp=0&maxtemp=1",
-         [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
-        {"gear=0&measurerange=1&mintemp=nan&maxtemp=1500", [&] { return CmdSenderHS().getCurseInfo(m_strIp, cfg); }},
         {"osd_status=1&osd_x=2x&osd_y=4&osd_string=65,0",
          [&] { return CmdSenderHS().getAddStringInfo(m_strIp, overlay); }},
         {"96 00", [&] { return CmdSenderHS().getUartRate(m_strIp, nValue); }},
@@ -246,11 +242,58 @@ TEST_F(SenderFailure, AValueThatIsNoNumberFailsTheReadAndChangesNothing) {
         answerWith(szReply);
         EXPECT_EQ(fnRead(), Failed) << szReply;
     }
-    EXPECT_THAT(cfg.rangeInfoVect, testing::ElementsAre(testing::FieldsAre(1, 2.0F, 3.0F)));
-    EXPECT_THAT(cfg.rangeGearVect, testing::ElementsAre(testing::FieldsAre(1, 0)));
     EXPECT_THAT(overlay, testing::FieldsAre(7, 8, 9, testing::_, 1));
     EXPECT_EQ(nValue, 7);
     EXPECT_FALSE(params.contains("parmValue"));
+}
+
+TEST_F(SenderFailure, TheLibrarysOwnRecordsTakeEveryValueThatIsANumberAndNameTheOthersOnce) {
+    using testing::ElementsAre;
+    using testing::FieldsAre;
+    startCamera(ZV_KTR_DEVICE_NET_HS);
+    CmdSenderHS sender;
+    CalcParmInfo info{};
+    info.recvHumidity = 7;
+    info.recvKF0 = 8;
+    answerWith(
+        "OK recvEmiss=95&recvHumidity=--&recvKF=\x01"
+        "2&recvDistance=20&\n");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sender.getAllCalcParm(m_strIp, info), Done);
+    }
+    EXPECT_EQ(std::tuple(info.recvEmiss, info.recvHumidity, info.recvKF0, info.recvDistance), std::tuple(95, 7, 8, 20));
+
+    DeviceCfg cfg;
+    answerWith(
+        "gear=0&measurerange=1&mintemp=-200&maxtemp=1500$gear=1&measurerange=2&mintemp=nan&maxtemp=6505$"
+        "gear=x&measurerange=3&mintemp=0&maxtemp=1");
+    EXPECT_EQ(sender.getCurseInfo(m_strIp, cfg), Done);
+    EXPECT_THAT(cfg.rangeInfoVect,
+                ElementsAre(FieldsAre(1, -20.0F, 150.0F), FieldsAre(2, -20.0F, 650.5F), FieldsAre(3, 0.0F, 0.1F)));
+    EXPECT_THAT(cfg.rangeGearVect, ElementsAre(FieldsAre(1, 0), FieldsAre(2, 1), FieldsAre(3, 1)));
+
+    // A reply in which no value reads is no calibration. Another sender serves another stream and names the value
+    // again.
+    answerWith("OK recvHumidity=--&recvEmiss=&\n");
+    EXPECT_EQ(CmdSenderHS().getAllCalcParm(m_strIp, info), Failed);
+    EXPECT_EQ(std::tuple(info.recvEmiss, info.recvHumidity), std::tuple(95, 7));
+    startCamera(ZV_KTR_DEVICE_JX2);
+    answerWith("HTTP/1.1 200 OK\r\n\r\nOK recvHumidity=&recvEmiss=96&\n");
+    EXPECT_EQ(CmdSender().getAllCalcParm(m_strIp, info), Done);
+    EXPECT_EQ(std::tuple(info.recvEmiss, info.recvHumidity), std::tuple(96, 7));
+
+    ASSERT_TRUE(support::settleOwnLog());
+    const std::pair<const char*, int> aLines[] = {
+        {"The calibration reply holds a value that is no number: recvHumidity=\"--\"", 2},
+        {"The calibration reply holds a value that is no number: recvKF=\"\\x012\"", 1},
+        {"The calibration reply holds a value that is no number: recvEmiss=\"\"", 1},
+        {"The calibration reply holds a value that is no number: recvHumidity=\"\"", 1},
+        {"A measure range holds a value that is no number: mintemp=\"nan\"", 1},
+        {"A measure range holds a value that is no number: gear=\"x\"", 1},
+    };
+    for (const auto& [szLine, nCopies] : aLines) {
+        EXPECT_EQ(support::copiesInLog(szLine), nCopies) << szLine;
+    }
 }
 
 TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {

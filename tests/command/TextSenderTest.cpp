@@ -76,6 +76,30 @@ TEST_F(TextSender, ReadsTheNumberAtTheStartOfACalibrationValue) {
     EXPECT_EQ(info.recvHumidity, 60);
 }
 
+TEST_F(TextSender, TakesNumbersOnlyInDecimalDigits) {
+    // A value that is refused keeps what the word, or the range before, had: 7.
+    const std::tuple<const char*, int, float> aCases[] = {
+        {"1500", 1500, 150.0F}, {"95.0", 95, 9.5F}, {"-12.5", -12, -1.25F}, {"+60", 60, 6.0F},
+        {" 3 ", 3, 0.3F},       {"1e9", 7, 7.0F},   {"1e3", 7, 7.0F},       {"9.5e1", 7, 7.0F},
+        {"1E3", 7, 7.0F},       {"2e-1", 7, 7.0F},  {"0x1A", 7, 7.0F},      {".5", 0, 0.05F},
+        {"5.", 5, 0.5F},        {".", 7, 7.0F},     {"-", 7, 7.0F},         {"inf", 7, 7.0F},
+    };
+    for (const auto& [szText, nInt, fFloat] : aCases) {
+        SCOPED_TRACE(szText);
+        CalcParmInfo info{};
+        info.recvHumidity = 7;
+        answerWith(std::string("OK recvEmiss=95&recvHumidity=") + szText + "&\n");
+        EXPECT_EQ(m_sender.getAllCalcParm(m_strIp, info), Done);
+        EXPECT_EQ(info.recvHumidity, nInt);
+
+        DeviceCfg cfg;
+        answerWith(std::string("gear=0&measurerange=1&mintemp=70&maxtemp=90$gear=0&measurerange=2&mintemp=") + szText +
+                   "&maxtemp=90");
+        EXPECT_EQ(m_sender.getCurseInfo(m_strIp, cfg), Done);
+        EXPECT_THAT(cfg.rangeInfoVect, ElementsAre(FieldsAre(1, 7.0F, 9.0F), FieldsAre(2, fFloat, 9.0F)));
+    }
+}
+
 TEST_F(TextSender, TranslatesParameterWrites) {
     const std::pair<ParamMap, std::string> aCases[] = {
         {{{"recvdistance", "30"}, {"bg_temp_flag", "1"}}, "ir_set_calc_param=recvBackFlag=1&recvDistance=30"},

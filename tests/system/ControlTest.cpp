@@ -554,14 +554,20 @@ TEST_F(Control, AValueThatIsNoNumberFailsItsReadAndChangesNothing) {
         return std::tuple(read.nResult, read.fEmiss, read.fDistance, read.nHumidity);
     };
     EXPECT_EQ(readCalibration("recvEmiss=95&recvDistance=20&recvHumidity=60"), std::tuple(0, 0.95F, 2.0F, 60));
-    for (const char* szPairs :
-         {"recvEmiss=junk&recvDistance=20&recvHumidity=60", "recvEmiss=95&recvDistance=&recvHumidity=60",
-          "recvEmiss=95&recvDistance=20&recvHumidity=nan", "recvEmiss=95junk&recvDistance=20&recvHumidity=60",
-          "recvEmiss=95&recvDistance=1e99&recvHumidity=60", "recvEmiss=95&recvDistance=20&recvHumidity=6 0"}) {
-        EXPECT_EQ(readCalibration(szPairs), std::tuple(ZV_KTR_ERROR, -7.0F, -7.0F, -7)) << szPairs;
+    // Only the read of the value itself fails, as for a value that the reply leaves out.
+    const std::pair<const char*, std::tuple<int, float, float, int>> aReplies[] = {
+        {"recvEmiss=junk&recvDistance=20&recvHumidity=60", {ZV_KTR_ERROR, -7.0F, 2.0F, 60}},
+        {"recvEmiss=95junk&recvDistance=20&recvHumidity=60", {ZV_KTR_ERROR, -7.0F, 2.0F, 60}},
+        {"recvEmiss=95&recvDistance=&recvHumidity=60", {ZV_KTR_ERROR, 0.95F, -7.0F, 60}},
+        {"recvEmiss=95&recvDistance=1e99&recvHumidity=60", {ZV_KTR_ERROR, 0.95F, -7.0F, 60}},
+        {"recvEmiss=95&recvDistance=20&recvHumidity=nan", {ZV_KTR_ERROR, 0.95F, 2.0F, -7}},
+        {"recvEmiss=95&recvDistance=20&recvHumidity=6 0", {ZV_KTR_ERROR, 0.95F, 2.0F, -7}},
+        {"recvDistance=20&recvHumidity=60", {ZV_KTR_ERROR, -7.0F, 2.0F, 60}},
+        {"recvEmiss=--&recvDistance=x&recvHumidity=", {ZV_KTR_ERROR, -7.0F, -7.0F, -7}},
+    };
+    for (const auto& [szPairs, expected] : aReplies) {
+        EXPECT_EQ(readCalibration(szPairs), expected) << szPairs;
     }
-    // A value that the reply leaves out is not read either.
-    EXPECT_EQ(readCalibration("recvDistance=20&recvHumidity=60"), std::tuple(ZV_KTR_ERROR, -7.0F, 2.0F, 60));
 
     Rig& newer = streaming(kNewer);
     const auto readAlarm = [&](const std::string& strReply) {

@@ -142,6 +142,60 @@ TEST_F(Temperatures, AnUnreadCalibrationGivesPicturesButNoTemperaturesUntilItIsR
         rig.recorder.inNextRawFrame([](const Y16FrameInfo& frame) { expectStillScene(ZV_KTR_DEVICE_JX, frame); }));
 }
 
+TEST_F(Temperatures, AnUnreadableCalibrationValueFailsOnlyTheReadThatHandsItOut) {
+    struct Case {
+        int nType;
+        const char* szKey;
+        const char* szText;
+        int nEmissResult;
+        int nHumidityResult;
+        const char* szLogged;
+    };
+    constexpr Case kCases[] = {
+        {ZV_KTR_DEVICE_NET_HS, "recvDis_a0", "", ZV_KTR_OK, ZV_KTR_OK, "recvDis_a0=\"\""},
+        {ZV_KTR_DEVICE_NET_HS, "recvHumidity", "--", ZV_KTR_OK, ZV_KTR_ERROR, "recvHumidity=\"--\""},
+        {ZV_KTR_DEVICE_NET_HS, "recvEmiss", "95,5", ZV_KTR_ERROR, ZV_KTR_OK, "recvEmiss=\"95,5\""},
+        {ZV_KTR_DEVICE_JX, "recvHumidity", "", ZV_KTR_OK, ZV_KTR_ERROR, "recvHumidity=\"\""},
+    };
+    std::vector<Rig*> vecRigs;
+    for (const Case& row : kCases) {
+        Rig& rig = loggedIn(row.nType);
+        rig.camera.change([&](sim::State& state) { state.mapCalibrationText[row.szKey] = row.szText; });
+        ASSERT_GE(rig.open(ZV_KTR_STREAM_RAW), ZV_KTR_MIN_ID);
+        vecRigs.push_back(&rig);
+    }
+    const auto calibrationReads = [](const Rig& rig) {
+        return std::ranges::count_if(
+            rig.camera.requests(rig.camera.model().commandChannel()),
+            [](const std::string& strRequest) { return strRequest.find("ir_get_calc_param") != std::string::npos; });
+    };
+    std::vector<std::ptrdiff_t> vecReads;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].szLogged);
+        Rig& rig = *vecRigs[i];
+        const int nType = kCases[i].nType;
+        ASSERT_TRUE(rig.recorder.inNextRawFrame([&](const Y16FrameInfo& frame) { expectStillScene(nType, frame); }));
+        float fEmiss = -7;
+        int nHumidity = -7;
+        EXPECT_EQ(ZV_KTR_SDK_getEmiss(rig.nLoginId, &fEmiss, 0), kCases[i].nEmissResult);
+        EXPECT_EQ(ZV_KTR_SDK_getHumidity(rig.nLoginId, &nHumidity, 0), kCases[i].nHumidityResult);
+        EXPECT_EQ(fEmiss, kCases[i].nEmissResult == ZV_KTR_OK ? 1.0F : -7.0F);
+        EXPECT_EQ(nHumidity, kCases[i].nHumidityResult == ZV_KTR_OK ? 60 : -7);
+        vecReads.push_back(calibrationReads(rig));
+    }
+
+    // The reply was read, so the camera is not asked again, and the value is named once for the whole stream.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(support::settleLog(support::logWriter()));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].szLogged);
+        EXPECT_EQ(calibrationReads(*vecRigs[i]), vecReads[i]);
+        EXPECT_TRUE(vecRigs[i]->recorder.inNextRawFrame(
+            [&](const Y16FrameInfo& frame) { expectStillScene(kCases[i].nType, frame); }));
+        EXPECT_EQ(support::copiesInLog(std::string("no number: ") + kCases[i].szLogged), 1);
+    }
+}
+
 TEST_F(Temperatures, AHandleWorksOnlyInsideItsOwnCamerasCallback) {
     const auto expectRefused = [](void* pHandle) {
         PointTempInfo point{1, 2, 3};

@@ -1,0 +1,12 @@
+#include "command/UnreadableValues.h"
+
+#include "runtime/Log.h"
+
+void UnreadableValues::log(const char* szSubject, std::string_view key, std::string_view value) {
+    std::string strLine = std::string(szSubject) + " holds a value that is no number: " + std::string(key);
+    const std::lock_guard lock(m_mtxLogged);
+    if (m_setLogged.insert(strLine).second) {
+        // Written whole, so that the log escapes even a NUL of the value.
+        writeLog(LogLevel::Error, strLine + "=\"" + std::string(value) + "\"");
+    }
+}
