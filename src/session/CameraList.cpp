@@ -11,12 +11,7 @@ CameraList::Turn::Turn(CameraList& list, const std::function<bool(const DataCore
     // A turn that goes early moves to the front, so that no other starts before it has ended.
     m_list.m_turns.splice(m_list.m_turns.begin(), m_list.m_turns,
                           std::find(m_list.m_turns.begin(), m_list.m_turns.end(), this));
-    for (const DataCoreInfo& entry : m_list.m_DataCorePtList) {
-        if (!entry.bRetired && fnChooses(*entry.pDataCore)) {
-            m_pCamera = entry.pDataCore.get();
-            break;
-        }
-    }
+    m_pCamera = m_list.choose(fnChooses);
     m_list.m_changed.notify_all();
 }
 
@@ -45,6 +40,14 @@ std::vector<int> CameraList::sessionIds() const {
         }
     }
     return vecIds;
+}
+
+bool CameraList::refusesOwnCallback(const std::function<bool(const DataCore&)>& fnChooses, mu::Msg& request) {
+    // The camera is not deleted while the lock is held: `erase` takes it out of its entry under the lock first. The
+    // camera's own locks are taken after this one.
+    const std::lock_guard lock(m_mtxDataCorePtList);
+    DataCore* pCamera = choose(fnChooses);
+    return pCamera != nullptr && pCamera->refusesOwnCallback(request);
 }
 
 bool CameraList::retire(int nLoginId, int nCaller) {
@@ -91,6 +94,16 @@ CameraList::DataCoreInfo* CameraList::find(int nLoginId) {
     const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
                                  [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
     return it == m_DataCorePtList.end() ? nullptr : &*it;
+}
+
+/** With the lock held. A retired camera is left out: its entry may have lost it already. */
+DataCore* CameraList::choose(const std::function<bool(const DataCore&)>& fnChooses) const {
+    for (const DataCoreInfo& entry : m_DataCorePtList) {
+        if (!entry.bRetired && fnChooses(*entry.pDataCore)) {
+            return entry.pDataCore.get();
+        }
+    }
+    return nullptr;
 }
 
 bool CameraList::isServing(int nLoginId) const {

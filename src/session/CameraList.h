@@ -39,6 +39,12 @@ public:
     std::vector<int> sessionIds() const;
 
     /**
+     * Whether the camera that a turn would choose refuses the request at once, as it does some from its own callbacks
+     * (`DataCore::refusesOwnCallback`). It takes no turn, so the refusal does not wait for other cameras' requests.
+     */
+    bool refusesOwnCallback(const std::function<bool(const DataCore&)>& fnChooses, mu::Msg& request);
+
+    /**
      * Hides the camera from further requests, so that `erase` can delete it. `nCaller` is the camera whose callback
      * asks for this, if any. False when waiting for the camera's threads could mean waiting for that callback.
      */
@@ -55,6 +61,7 @@ private:
     };
 
     DataCoreInfo* find(int nLoginId);
+    DataCore* choose(const std::function<bool(const DataCore&)>& fnChooses) const;
     bool isServing(int nLoginId) const;
 
     mutable std::mutex m_mtxDataCorePtList;
