@@ -56,13 +56,24 @@ bool CameraList::retire(int nLoginId, int nCaller) {
     if (pEntry == nullptr) {
         return true;
     }
-    // Someone waits for the callbacks of a retired camera, and it may be a callback of the camera named here.
-    const DataCoreInfo* pCaller = find(nCaller);
-    if (pCaller != nullptr && (pCaller == pEntry || pCaller->bRetired)) {
+    if (!mayRetire(*pEntry, nCaller)) {
         return false;
     }
     pEntry->bRetired = true;
     return true;
+}
+
+bool CameraList::mayRetire(int nLoginId, int nCaller) const {
+    const std::lock_guard lock(m_mtxDataCorePtList);
+    const DataCoreInfo* pEntry = find(nLoginId);
+    return pEntry == nullptr || mayRetire(*pEntry, nCaller);
+}
+
+/** With the lock held. */
+bool CameraList::mayRetire(const DataCoreInfo& entry, int nCaller) const {
+    // Someone waits for the callbacks of a retired camera, and it may be a callback of the camera named here.
+    const DataCoreInfo* pCaller = find(nCaller);
+    return pCaller == nullptr || (pCaller != &entry && !pCaller->bRetired);
 }
 
 void CameraList::erase(int nLoginId) {
@@ -91,6 +102,12 @@ void CameraList::erase(int nLoginId) {
 }
 
 CameraList::DataCoreInfo* CameraList::find(int nLoginId) {
+    const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
+                                 [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
+    return it == m_DataCorePtList.end() ? nullptr : &*it;
+}
+
+const CameraList::DataCoreInfo* CameraList::find(int nLoginId) const {
     const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
                                  [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
     return it == m_DataCorePtList.end() ? nullptr : &*it;

@@ -49,6 +49,11 @@ public:
      * asks for this, if any. False when waiting for the camera's threads could mean waiting for that callback.
      */
     bool retire(int nLoginId, int nCaller);
+    /**
+     * False when `retire` would refuse, for good: a camera's callback stays its own and a retired camera stays
+     * retired. It takes no turn, so the refusal does not wait for logins and logouts.
+     */
+    bool mayRetire(int nLoginId, int nCaller) const;
     /** Deletes a retired camera once the requests before this call are served, or waits while another thread does. */
     void erase(int nLoginId);
 
@@ -61,6 +66,8 @@ private:
     };
 
     DataCoreInfo* find(int nLoginId);
+    const DataCoreInfo* find(int nLoginId) const;
+    bool mayRetire(const DataCoreInfo& entry, int nCaller) const;
     DataCore* choose(const std::function<bool(const DataCore&)>& fnChooses) const;
     bool isServing(int nLoginId) const;
 

@@ -40,6 +40,11 @@ int ServiceCore::login(const DeviceInfo& deviceInfo) {
 }
 
 int ServiceCore::logout(int nLoginId) {
+    // Refused before the logins and logouts of other threads, which can take seconds to detect a camera.
+    if (!m_cameras.mayRetire(nLoginId, Thread::currentOwner())) {
+        logError("The camera cannot be logged out from this callback.");
+        return ZV_KTR_ERROR_LOGOUT;
+    }
     const int nResult = msgToThisServiceCoreAndWaitForResult(
         createMsg<MSG_TYPE_LOGOUT>({{{param_key::kLoginId, std::to_string(nLoginId)}}}), ZV_KTR_ERROR_LOGOUT);
     if (nResult == ZV_KTR_OK) {

@@ -139,6 +139,27 @@ TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
     EXPECT_FALSE(std::filesystem::exists(strFile));
 }
 
+TEST_F(Callbacks, CannotLogOutTheirOwnCameraAndLearnItAtOnceWhileAnotherLogsIn) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    Rig& slow = addCamera({.nType = ZV_KTR_DEVICE_JX});
+    slow.camera.misbehave(sim::Channel::Http, sim::Reply::silent());
+    slow.camera.misbehave(sim::Channel::Text, sim::Reply::silent());
+    // Detecting a camera that never answers holds the logins and logouts for seconds.
+    auto detecting = inBackground([&] { return slow.login(ZV_KTR_DEVICE_DETECT); });
+    ASSERT_TRUE(waitUntil([&] { return !slow.camera.requests(sim::Channel::Http).empty(); }));
+
+    std::chrono::steady_clock::duration took{};
+    EXPECT_TRUE(rig.recorder.inNextRawFrame([&](const auto& /*info*/) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ZV_KTR_SDK_Logout(rig.nLoginId), ZV_KTR_ERROR_LOGOUT);
+        took = std::chrono::steady_clock::now() - start;
+    }));
+    EXPECT_LT(took, 100ms);
+    EXPECT_EQ(detecting.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(detecting.get(), ZV_KTR_ERROR_LOGIN);
+    EXPECT_TRUE(rig.recorder.awaitRawFrames());
+}
+
 TEST_F(Callbacks, ThatCallTheLibraryDoNotHoldUpCloseLogoutOrRelease) {
     struct Ending {
         const char* szBegun;
