@@ -9,8 +9,8 @@
  * Such a path may have 1023 bytes. Where a function takes a file, its folder must exist and a file that is already
  * there is replaced.
  *
- * `sessionId` is that of an open stream. All the functions that take it wait for the camera's processing thread,
- * so they cannot be used from that camera's callbacks.
+ * `sessionId` is that of an open stream. All the functions that take it are served by the camera's processing
+ * thread, so from that camera's image, packet, raw-frame and expert callbacks they fail at once.
  */
 #ifndef VANTREL_FILES_H
 #define VANTREL_FILES_H

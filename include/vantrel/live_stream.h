@@ -102,8 +102,11 @@ enum { LIVE_STREAM_ONLINE = 1, LIVE_STREAM_OFFLINE = 2 };
 
 /*
  * Packets and pictures come on the camera's processing thread and are valid until the callback returns. The state
- * comes at most once a second on another thread. A callback may decode into a window; it cannot close the stream,
- * and most requests to the camera time out when made from the first two.
+ * comes at most once a second on another thread. A callback may decode into a window; it cannot close the stream.
+ * From the first two, a request that the processing thread serves fails at once: among them the snapshot, the
+ * recording, the palette, the shutter, the focus, the motor, the analyser and the overlay text. The serial number and
+ * most of the measurement parameters go straight to the camera: they wait for their turn, and the stream waits with
+ * them (see control.h).
  */
 typedef void (*LiveStreamPacketCallback)(const LiveStreamPacket* packet);
 typedef void (*LiveStreamFrameCallback)(const LiveStreamFrameInfo* frame);

@@ -2,9 +2,9 @@
  * The records and callbacks that cross the interface.
  *
  * The image, packet, raw-frame and expert callbacks of a camera run one after another on its processing thread;
- * those of different cameras run in parallel. While one runs, that camera's frames and requests wait, so a
- * request to the same camera made from inside it times out. A record and all that it points to are valid until
- * the callback returns.
+ * those of different cameras run in parallel. While one runs, that camera's frames wait, and so do the requests
+ * that this thread serves: made from inside the callback, such a request fails at once (see control.h). A record
+ * and all that it points to are valid until the callback returns.
  */
 #ifndef VANTREL_RECORDS_H
 #define VANTREL_RECORDS_H

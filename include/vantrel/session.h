@@ -11,7 +11,9 @@
  *   of these would have to wait for the callback to return, so it fails at once and does nothing.
  * - While their stream is being closed, their requests to their own camera fail at once. While their camera is being
  *   logged out, so does `ZV_KTR_SDK_Logout` of any other.
- * - Most requests to their own camera time out when made from a frame callback (see records.h).
+ * - From the image, packet, raw-frame and expert callbacks, which run on the camera's processing thread, a request
+ *   to their own camera that this thread serves, as most do, fails at once. The others wait for their turn as any
+ *   request does, and the camera's frames wait with them (see control.h).
  * Closing and logging out wait for a running callback, so do not call them while holding a lock that it needs.
  */
 #ifndef VANTREL_SESSION_H

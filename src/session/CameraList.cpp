@@ -11,12 +11,7 @@ CameraList::Turn::Turn(CameraList& list, const std::function<bool(const DataCore
     // A turn that goes early moves to the front, so that no other starts before it has ended.
     m_list.m_turns.splice(m_list.m_turns.begin(), m_list.m_turns,
                           std::find(m_list.m_turns.begin(), m_list.m_turns.end(), this));
-    for (const DataCoreInfo& entry : m_list.m_DataCorePtList) {
-        if (!entry.bRetired && fnChooses(*entry.pDataCore)) {
-            m_pCamera = entry.pDataCore.get();
-            break;
-        }
-    }
+    m_pCamera = m_list.choose(fnChooses);
     m_list.m_changed.notify_all();
 }
 
@@ -47,19 +42,38 @@ std::vector<int> CameraList::sessionIds() const {
     return vecIds;
 }
 
+bool CameraList::refusesOwnCallback(const std::function<bool(const DataCore&)>& fnChooses, mu::Msg& request) {
+    // The camera is not deleted while the lock is held: `erase` takes it out of its entry under the lock first. The
+    // camera's own locks are taken after this one.
+    const std::lock_guard lock(m_mtxDataCorePtList);
+    DataCore* pCamera = choose(fnChooses);
+    return pCamera != nullptr && pCamera->refusesOwnCallback(request);
+}
+
 bool CameraList::retire(int nLoginId, int nCaller) {
     const std::lock_guard lock(m_mtxDataCorePtList);
     DataCoreInfo* pEntry = find(nLoginId);
     if (pEntry == nullptr) {
         return true;
     }
-    // Someone waits for the callbacks of a retired camera, and it may be a callback of the camera named here.
-    const DataCoreInfo* pCaller = find(nCaller);
-    if (pCaller != nullptr && (pCaller == pEntry || pCaller->bRetired)) {
+    if (!mayRetire(*pEntry, nCaller)) {
         return false;
     }
     pEntry->bRetired = true;
     return true;
+}
+
+bool CameraList::mayRetire(int nLoginId, int nCaller) const {
+    const std::lock_guard lock(m_mtxDataCorePtList);
+    const DataCoreInfo* pEntry = find(nLoginId);
+    return pEntry == nullptr || mayRetire(*pEntry, nCaller);
+}
+
+/** With the lock held. */
+bool CameraList::mayRetire(const DataCoreInfo& entry, int nCaller) const {
+    // Someone waits for the callbacks of a retired camera, and it may be a callback of the camera named here.
+    const DataCoreInfo* pCaller = find(nCaller);
+    return pCaller == nullptr || (pCaller != &entry && !pCaller->bRetired);
 }
 
 void CameraList::erase(int nLoginId) {
@@ -91,6 +105,22 @@ CameraList::DataCoreInfo* CameraList::find(int nLoginId) {
     const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
                                  [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
     return it == m_DataCorePtList.end() ? nullptr : &*it;
+}
+
+const CameraList::DataCoreInfo* CameraList::find(int nLoginId) const {
+    const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
+                                 [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
+    return it == m_DataCorePtList.end() ? nullptr : &*it;
+}
+
+/** With the lock held. A retired camera is left out: its entry may have lost it already. */
+DataCore* CameraList::choose(const std::function<bool(const DataCore&)>& fnChooses) const {
+    for (const DataCoreInfo& entry : m_DataCorePtList) {
+        if (!entry.bRetired && fnChooses(*entry.pDataCore)) {
+            return entry.pDataCore.get();
+        }
+    }
+    return nullptr;
 }
 
 bool CameraList::isServing(int nLoginId) const {

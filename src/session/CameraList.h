@@ -39,10 +39,21 @@ public:
     std::vector<int> sessionIds() const;
 
     /**
+     * Whether the camera that a turn would choose refuses the request at once, as it does some from its own callbacks
+     * (`DataCore::refusesOwnCallback`). It takes no turn, so the refusal does not wait for other cameras' requests.
+     */
+    bool refusesOwnCallback(const std::function<bool(const DataCore&)>& fnChooses, mu::Msg& request);
+
+    /**
      * Hides the camera from further requests, so that `erase` can delete it. `nCaller` is the camera whose callback
      * asks for this, if any. False when waiting for the camera's threads could mean waiting for that callback.
      */
     bool retire(int nLoginId, int nCaller);
+    /**
+     * False when `retire` would refuse, for good: a camera's callback stays its own and a retired camera stays
+     * retired. It takes no turn, so the refusal does not wait for logins and logouts.
+     */
+    bool mayRetire(int nLoginId, int nCaller) const;
     /** Deletes a retired camera once the requests before this call are served, or waits while another thread does. */
     void erase(int nLoginId);
 
@@ -55,6 +66,9 @@ private:
     };
 
     DataCoreInfo* find(int nLoginId);
+    const DataCoreInfo* find(int nLoginId) const;
+    bool mayRetire(const DataCoreInfo& entry, int nCaller) const;
+    DataCore* choose(const std::function<bool(const DataCore&)>& fnChooses) const;
     bool isServing(int nLoginId) const;
 
     mutable std::mutex m_mtxDataCorePtList;

@@ -11,32 +11,13 @@ bool isOpen(int nMsgType) {
     return nMsgType == MSG_TYPE_OPEN_STREAM || nMsgType == MSG_TYPE_OPEN_STREAM_EXPERT;
 }
 
-int failureCode(int nMsgType) {
-    switch (nMsgType) {
-        case MSG_TYPE_OPEN_STREAM:
-        case MSG_TYPE_OPEN_STREAM_EXPERT:
-            return ZV_KTR_ERROR_OPEN_STREAM;
-        case MSG_TYPE_CLOSE_STREAM:
-            return ZV_KTR_ERROR_CLOSE_STREAM;
-        case MSG_TYPE_START_RECORD:
-            return ZV_KTR_ERROR_START_RECORD;
-        case MSG_TYPE_STOP_RECORD:
-            return ZV_KTR_ERROR_STOP_RECORD;
-        case MSG_TYPE_SET_PALETTE:
-            return ZV_KTR_ERROR_SET_PALETTE;
-        case MSG_TYPE_SET_Y16_FRAME_RATE:
-            return ZV_KTR_ERROR_SET_FRAME_RATE;
-        default:
-            return ZV_KTR_ERROR_REQUEST;
-    }
-}
-
 }  // namespace
 
 DataCore::DataCore(const basic::DataCfg& cfg, const DeviceInfo& deviceInfo, int nLoginId)
     : MsgObjThread(static_cast<MsgHandler&>(*this)),
       m_nLoginId(nLoginId),
       m_nDefaultWaitMs(cfg.nDefaultWaitMs),
+      m_bKeepsB2PerGear(device_class::keepsB2PerGear(cfg.strDeviceClass)),
       m_pDataCfg(makeTracked<basic::DataCfg>(here(), cfg)) {
     m_pDataCfg->deviceInfo = deviceInfo;
 }
@@ -85,6 +66,57 @@ void DataCore::sendToDataDeal(mu::OwnedMsg pMsg) {
     }
 }
 
+int DataCore::failureCode(int nMsgType) {
+    switch (nMsgType) {
+        case MSG_TYPE_OPEN_STREAM:
+        case MSG_TYPE_OPEN_STREAM_EXPERT:
+            return ZV_KTR_ERROR_OPEN_STREAM;
+        case MSG_TYPE_CLOSE_STREAM:
+            return ZV_KTR_ERROR_CLOSE_STREAM;
+        case MSG_TYPE_START_RECORD:
+            return ZV_KTR_ERROR_START_RECORD;
+        case MSG_TYPE_STOP_RECORD:
+            return ZV_KTR_ERROR_STOP_RECORD;
+        case MSG_TYPE_SET_PALETTE:
+            return ZV_KTR_ERROR_SET_PALETTE;
+        case MSG_TYPE_SET_Y16_FRAME_RATE:
+            return ZV_KTR_ERROR_SET_FRAME_RATE;
+        default:
+            return ZV_KTR_ERROR_REQUEST;
+    }
+}
+
+Route::Worker DataCore::workerOf(mu::Msg& request, const Route& route) const {
+    // Only the processing object knows the detector gear.
+    if (request.nMsgType == MSG_TYPE_SET_CALC_PARM && m_bKeepsB2PerGear &&
+        dataOf<MSG_TYPE_SET_CALC_PARM>(request).params.contains(parm_name::kWriteB2)) {
+        return Route::Processing;
+    }
+    return route.worker;
+}
+
+/**
+ * The camera's callbacks must not wait for what waits for them: an open or a close waits for every callback, and the
+ * processing thread serves its requests only after its callback has returned. Such a request could only time out
+ * and would hold up the camera's frames meanwhile, so it fails at once. This runs before the request's turn, so it
+ * reads nothing that the device core's thread changes.
+ */
+bool DataCore::refusesOwnCallback(mu::Msg& request) {
+    if (!isOwnCallback()) {
+        return false;
+    }
+    if (isOpen(request.nMsgType) || request.nMsgType == MSG_TYPE_CLOSE_STREAM) {
+        logError("The stream cannot be opened or closed from this callback. [nMsgType=%d]", request.nMsgType);
+        return true;
+    }
+    const Route* pRoute = findRoute(request.nMsgType);
+    if (pRoute == nullptr || workerOf(request, *pRoute) != Route::Processing || !isProcessingThread()) {
+        return false;
+    }
+    logError("The request cannot be served from this callback. [nMsgType=%d]", request.nMsgType);
+    return true;
+}
+
 int DataCore::msgToDataCoreAndWaitForResult(mu::OwnedMsg pMsg, int nTimeoutMs) {
     logPlain("Before DataCore::msgToDataCoreAndWaitForResult");
     const int nMsgType = pMsg->nMsgType;
@@ -111,7 +143,7 @@ bool DataCore::isProcessingThread() {
 bool DataCore::changeStream(mu::OwnedMsg pMsg, Clock::time_point deadline) {
     // Only a callback that went out of turn can find the lock held, and it must not wait for the request it overtook.
     const std::unique_lock lock(m_mtxStreamChange, std::try_to_lock);
-    if (isOwnCallback() || !lock.owns_lock()) {
+    if (!lock.owns_lock()) {
         logError("The stream cannot be opened or closed from this callback. [nMsgType=%d]", pMsg->nMsgType);
         return false;
     }
@@ -138,7 +170,7 @@ bool DataCore::closeStream(mu::OwnedMsg pMsg, Clock::time_point deadline) {
 
 bool DataCore::waitMsgResult(mu::OwnedMsg pMsg, Clock::time_point deadline) {
     const int nMsgType = pMsg->nMsgType;
-    WaitingCallers::Caller caller(m_callers, *pMsg, isOwnCallback(), isProcessingThread());
+    WaitingCallers::Caller caller(m_callers, *pMsg, isOwnCallback());
     sendToDataCore(std::move(pMsg));
     const auto answer = caller.wait(static_cast<int>(std::chrono::ceil<Milliseconds>(deadline - Clock::now()).count()));
     if (answer == WaitingCallers::Answer::TimedOut) {

@@ -21,6 +21,13 @@ public:
 
     /** Returns `ZV_KTR_OK`, the new session id for an open, or the request's failure code. */
     int msgToDataCoreAndWaitForResult(mu::OwnedMsg pMsg, int nTimeoutMs);
+    /** What a request of this type returns when it fails. */
+    static int failureCode(int nMsgType);
+    /**
+     * Whether the request fails at once because one of the camera's own callbacks makes it and it would have to wait
+     * for that callback. Logs why. On the caller's thread, before `msgToDataCoreAndWaitForResult` and its turn.
+     */
+    bool refusesOwnCallback(mu::Msg& request);
 
     int loginId() const { return m_nLoginId; }
     /** That of the last successful open, also after the stream was closed. */
@@ -40,6 +47,9 @@ protected:
     void shutDown();
 
 private:
+    /** On any thread. */
+    Route::Worker workerOf(mu::Msg& request, const Route& route) const;
+
     // On the caller's thread.
     bool isOwnCallback() const;
     bool isProcessingThread();
@@ -52,17 +62,17 @@ private:
     // On the device core's thread.
     void onMsg(mu::Msg& msg) override;
     void onRequest(mu::Msg& request, const Route& route);
-    bool refuseOnProcessingThread(const mu::Msg& request, Route::Worker worker);
     void onAnswer(mu::Msg& answer, const Route& route);
     bool checkFunctionSupport(mu::Msg& request);
     void takeStreamParam(mu::Msg& request);
     void clampFrameRate(int& nFps) const;
-    Route::Worker prepareParmWrite(ParamMap& params);
+    void prepareParmWrite(ParamMap& params) const;
     int mapMeasureRange(int nGear) const;
     void postDataCfg();
 
     const int m_nLoginId;
     const int m_nDefaultWaitMs;
+    const bool m_bKeepsB2PerGear;
     std::atomic<int> m_nSessionId = kNoSessionId;
     WaitingCallers m_callers;
     Tracked<basic::DataCfg> m_pDataCfg;

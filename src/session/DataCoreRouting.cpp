@@ -60,7 +60,6 @@ bool DataCore::checkFunctionSupport(mu::Msg& request) {
 }
 
 void DataCore::onRequest(mu::Msg& request, const Route& route) {
-    Route::Worker worker = route.worker;
     switch (request.nMsgType) {
         case MSG_TYPE_OPEN_STREAM:
         case MSG_TYPE_OPEN_STREAM_EXPERT:
@@ -70,32 +69,16 @@ void DataCore::onRequest(mu::Msg& request, const Route& route) {
             clampFrameRate(dataOf<MSG_TYPE_SET_Y16_FRAME_RATE>(request).value);
             break;
         case MSG_TYPE_SET_CALC_PARM:
-            worker = prepareParmWrite(dataOf<MSG_TYPE_SET_CALC_PARM>(request).params);
+            prepareParmWrite(dataOf<MSG_TYPE_SET_CALC_PARM>(request).params);
             break;
         default:
             break;
     }
-    if (refuseOnProcessingThread(request, worker)) {
-        return;
-    }
-    if (worker == Route::Acquisition) {
+    if (workerOf(request, route) == Route::Acquisition) {
         sendToDataPull(request.release());
     } else {
         sendToDataDeal(request.release());
     }
-}
-
-/**
- * A request that the processing thread must serve, from a callback on that thread, could only time out, and would
- * hold up the camera's frames meanwhile; it fails at once.
- */
-bool DataCore::refuseOnProcessingThread(const mu::Msg& request, Route::Worker worker) {
-    if (worker != Route::Processing || !m_callers.waitsOnProcessingThread(request.nMsgId)) {
-        return false;
-    }
-    logError("The request cannot be served from this callback. [nMsgType=%d]", request.nMsgType);
-    m_callers.complete(request.nMsgId, false);
-    return true;
 }
 
 void DataCore::onAnswer(mu::Msg& answer, const Route& route) {
@@ -139,14 +122,10 @@ void DataCore::clampFrameRate(int& nFps) const {
     nFps = nAllowed;
 }
 
-Route::Worker DataCore::prepareParmWrite(ParamMap& params) {
+void DataCore::prepareParmWrite(ParamMap& params) const {
     if (params.contains(parm_name::kVskGear)) {
         params[parm_name::kVskGear] = std::to_string(mapMeasureRange(intOf(params, parm_name::kVskGear)));
     }
-    // Only the processing object knows the detector gear.
-    const bool bNeedsGear =
-        params.contains(parm_name::kWriteB2) && device_class::keepsB2PerGear(m_pDataCfg->strDeviceClass);
-    return bNeedsGear ? Route::Processing : Route::Acquisition;
 }
 
 int DataCore::mapMeasureRange(int nGear) const {

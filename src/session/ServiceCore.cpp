@@ -40,6 +40,11 @@ int ServiceCore::login(const DeviceInfo& deviceInfo) {
 }
 
 int ServiceCore::logout(int nLoginId) {
+    // Refused before the logins and logouts of other threads, which can take seconds to detect a camera.
+    if (!m_cameras.mayRetire(nLoginId, Thread::currentOwner())) {
+        logError("The camera cannot be logged out from this callback.");
+        return ZV_KTR_ERROR_LOGOUT;
+    }
     const int nResult = msgToThisServiceCoreAndWaitForResult(
         createMsg<MSG_TYPE_LOGOUT>({{{param_key::kLoginId, std::to_string(nLoginId)}}}), ZV_KTR_ERROR_LOGOUT);
     if (nResult == ZV_KTR_OK) {
@@ -97,7 +102,11 @@ int ServiceCore::createDataCore(DeviceInfo deviceInfo) {
 }
 
 int ServiceCore::msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, int nTimeoutMs) {
-    const CameraList::Turn turn(m_cameras, [&](const ::DataCore& camera) { return camera.loginId() == nLoginId; });
+    const auto fnChooses = [&](const ::DataCore& camera) { return camera.loginId() == nLoginId; };
+    if (m_cameras.refusesOwnCallback(fnChooses, *pMsg)) {
+        return ::DataCore::failureCode(pMsg->nMsgType);
+    }
+    const CameraList::Turn turn(m_cameras, fnChooses);
     if (turn.camera() == nullptr) {
         return ZV_KTR_ERROR;
     }
@@ -106,9 +115,13 @@ int ServiceCore::msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, 
 
 int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::OwnedMsg pMsg, int nTimeoutMs) {
     // -1 is also what a failed open returns, and must not reach whichever camera has not been opened yet.
-    const CameraList::Turn turn(m_cameras, [&](const ::DataCore& camera) {
+    const auto fnChooses = [&](const ::DataCore& camera) {
         return nSessionId != ::DataCore::kNoSessionId && camera.sessionId() == nSessionId;
-    });
+    };
+    if (m_cameras.refusesOwnCallback(fnChooses, *pMsg)) {
+        return ::DataCore::failureCode(pMsg->nMsgType);
+    }
+    const CameraList::Turn turn(m_cameras, fnChooses);
     if (turn.camera() == nullptr) {
         logUnknownSession(nSessionId, *pMsg);
         return ZV_KTR_ERROR;

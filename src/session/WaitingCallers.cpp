@@ -4,13 +4,11 @@
 
 #include "model/MsgType.h"
 
-WaitingCallers::Caller::Caller(WaitingCallers& callers, const mu::Msg& request, bool bOwnCallback,
-                               bool bOnProcessingThread)
+WaitingCallers::Caller::Caller(WaitingCallers& callers, const mu::Msg& request, bool bOwnCallback)
     : m_callers(callers),
       m_nMsgId(request.nMsgId),
       m_bClosesStream(request.nMsgType == MSG_TYPE_CLOSE_STREAM),
-      m_bOwnCallback(bOwnCallback),
-      m_bOnProcessingThread(bOnProcessingThread) {
+      m_bOwnCallback(bOwnCallback) {
     const std::lock_guard lock(m_callers.m_mtxWait);
     m_callers.m_vecWaiting.push_back(this);
     m_callers.failCallbacksIfClosing();
@@ -31,12 +29,6 @@ WaitingCallers::Answer WaitingCallers::Caller::wait(int nTimeoutMs) {
 bool WaitingCallers::isAwaited(int nMsgId) const {
     const std::lock_guard lock(m_mtxWait);
     return find(nMsgId) != nullptr;
-}
-
-bool WaitingCallers::waitsOnProcessingThread(int nMsgId) const {
-    const std::lock_guard lock(m_mtxWait);
-    const Caller* pCaller = find(nMsgId);
-    return pCaller != nullptr && pCaller->m_bOnProcessingThread;
 }
 
 bool WaitingCallers::complete(int nMsgId, bool bSuccess, const std::function<bool()>& fnCopyOut) {

@@ -21,10 +21,8 @@ public:
         /**
          * `bOwnCallback`: the caller is a callback of this camera. A close waits for those, so they must not wait
          * for the camera in turn: their requests fail as soon as, and for as long as, a close is awaited.
-         * `bOnProcessingThread`: it is one that the camera's processing thread runs, which therefore cannot serve
-         * the request until the caller has given up.
          */
-        Caller(WaitingCallers& callers, const mu::Msg& request, bool bOwnCallback, bool bOnProcessingThread);
+        Caller(WaitingCallers& callers, const mu::Msg& request, bool bOwnCallback);
         Caller(const Caller&) = delete;
         Caller& operator=(const Caller&) = delete;
         ~Caller();
@@ -39,14 +37,11 @@ public:
         const int m_nMsgId;
         const bool m_bClosesStream;
         const bool m_bOwnCallback;
-        const bool m_bOnProcessingThread;
         Answer m_answer = Answer::TimedOut;
         WaitEvent m_answered;
     };
 
     bool isAwaited(int nMsgId) const;
-    /** Whether the request's caller waits on the camera's processing thread. */
-    bool waitsOnProcessingThread(int nMsgId) const;
 
     /**
      * If the request's caller still waits, runs `fnCopyOut`, wakes the caller and returns true. The caller learns of

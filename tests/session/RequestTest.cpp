@@ -141,7 +141,7 @@ TEST_F(Request, ThatTimedOutNeitherAnswersTheNextNorReachesTheCameraLater) {
     EXPECT_EQ(m_pCamera->state().nShutterCommands, 0);
 }
 
-TEST_F(Request, ThatTimedOutInItsCamerasFrameCallbackHasNoEffect) {
+TEST_F(Request, RefusedInItsCamerasFrameCallbackHasNoEffect) {
     stream(ZV_KTR_DEVICE_JX2);
     ASSERT_TRUE(m_recorder.inNextRawFrame(
         [&](const Y16FrameInfo&) { EXPECT_EQ(send(createMsg<MSG_TYPE_SET_BRIGHTNESS>({70}), kShortTimeoutMs), 39); }));

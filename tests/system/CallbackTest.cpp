@@ -1,7 +1,9 @@
 // Callbacks that call the library, and threads that race with them and with each other.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -65,6 +67,97 @@ TEST_F(Callbacks, FailAtOnceToAskForWhatTheirOwnThreadMustServe) {
         EXPECT_EQ(ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, strFile.c_str()), ZV_KTR_OK);
     }));
     EXPECT_TRUE(std::filesystem::exists(strFile));
+}
+
+TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    Rig& busy = streaming(ZV_KTR_DEVICE_JX);
+    busy.camera.misbehave(sim::Channel::Http, sim::Reply::silent());
+    busy.camera.clearRequests();
+    std::atomic<bool> bDone = false;
+    std::atomic<int> nBusyEnded = 0;
+    const auto busyCaller = inBackground([&] {
+        while (!bDone) {
+            char szVersion[ZV_KTR_TEXT_SIZE] = {};
+            EXPECT_EQ(ZV_KTR_SDK_GetArmVersion(busy.nLoginId, szVersion, 0), ZV_KTR_ERROR_GET_VERSION);
+            ++nBusyEnded;
+        }
+    });
+    // Before the future waits for the caller, also when an assertion ends the test.
+    const struct Stop {
+        std::atomic<bool>& bDone;
+        ~Stop() { bDone = true; }
+    } stop{bDone};
+    // Its request holds the turn from here until it times out, 3 s later.
+    ASSERT_TRUE(waitUntil([&] { return !busy.camera.requests(sim::Channel::Http).empty(); }));
+
+    const std::string strFile = "refused.jpg";
+    struct Ask {
+        const char* szName;
+        std::function<int()> fnCall;
+        int nFailure;
+    };
+    const Ask aAsks[] = {
+        {"snapshot", [&] { return ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, strFile.c_str()); },
+         ZV_KTR_ERROR_SNAPSHOT},
+        {"frame rate", [&] { return ZV_KTR_SDK_setY16FramePerSecond(rig.nLoginId, 10, 0); },
+         ZV_KTR_ERROR_SET_FRAME_RATE},
+        {"palette", [&] { return ZV_KTR_SDK_SetPalette(rig.nSessionId, ZV_KTR_PALETTE_TEAL_RED, 0); },
+         ZV_KTR_ERROR_SET_PALETTE},
+        {"gear",
+         [&] {
+             int nGear = -7;
+             return ZV_KTR_SDK_GetDetectorGear(rig.nSessionId, &nGear);
+         },
+         ZV_KTR_ERROR_REQUEST},
+        {"close", [&] { return ZV_KTR_SDK_CloseStream(rig.nSessionId); }, ZV_KTR_ERROR_CLOSE_STREAM},
+    };
+    // One ask in each of five frames in a row.
+    std::atomic<size_t> nAsked = 0;
+    int nBusyEndedAtFirst = 0;
+    int nBusyEndedAtLast = 0;
+    rig.recorder.onRawFrame([&](const Y16FrameInfo&) {
+        if (nAsked == std::size(aAsks)) {
+            return;
+        }
+        if (nAsked == 0) {
+            nBusyEndedAtFirst = nBusyEnded;
+        }
+        const Ask& ask = aAsks[nAsked];
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ask.fnCall(), ask.nFailure) << ask.szName;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << ask.szName;
+        nBusyEndedAtLast = nBusyEnded;
+        ++nAsked;
+    });
+    EXPECT_TRUE(waitUntil([&] { return nAsked == std::size(aAsks); }));
+    rig.recorder.onRawFrame({});
+    // The frames keep coming while the other camera's requests run: an ask that waited for the turn would have waited
+    // for one of them to end.
+    EXPECT_LE(nBusyEndedAtLast - nBusyEndedAtFirst, 2);
+    EXPECT_TRUE(rig.recorder.awaitRawFrames(3));
+    EXPECT_FALSE(std::filesystem::exists(strFile));
+}
+
+TEST_F(Callbacks, CannotLogOutTheirOwnCameraAndLearnItAtOnceWhileAnotherLogsIn) {
+    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    Rig& slow = addCamera({.nType = ZV_KTR_DEVICE_JX});
+    slow.camera.misbehave(sim::Channel::Http, sim::Reply::silent());
+    slow.camera.misbehave(sim::Channel::Text, sim::Reply::silent());
+    // Detecting a camera that never answers holds the logins and logouts for seconds.
+    auto detecting = inBackground([&] { return slow.login(ZV_KTR_DEVICE_DETECT); });
+    ASSERT_TRUE(waitUntil([&] { return !slow.camera.requests(sim::Channel::Http).empty(); }));
+
+    std::chrono::steady_clock::duration took{};
+    EXPECT_TRUE(rig.recorder.inNextRawFrame([&](const auto& /*info*/) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ZV_KTR_SDK_Logout(rig.nLoginId), ZV_KTR_ERROR_LOGOUT);
+        took = std::chrono::steady_clock::now() - start;
+    }));
+    EXPECT_LT(took, 100ms);
+    EXPECT_EQ(detecting.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(detecting.get(), ZV_KTR_ERROR_LOGIN);
+    EXPECT_TRUE(rig.recorder.awaitRawFrames());
 }
 
 TEST_F(Callbacks, ThatCallTheLibraryDoNotHoldUpCloseLogoutOrRelease) {
