@@ -47,23 +47,36 @@ bool isDecimal(std::string_view text) {
     return isDigits(whole) && isDigits(fraction) && whole.size() + fraction.size() > 0;
 }
 
+/** A decimal number, perhaps times a power of ten as in "1.5e2": a float may be written so. */
+bool isScientific(std::string_view text) {
+    const size_t nExponent = text.find_first_of("eE");
+    if (nExponent == kNowhere) {
+        return isDecimal(text);
+    }
+    std::string_view power = text.substr(nExponent + 1);
+    if (power.starts_with('+') || power.starts_with('-')) {
+        power.remove_prefix(1);
+    }
+    return isDecimal(text.substr(0, nExponent)) && !power.empty() && power.find_first_not_of("0123456789") == kNowhere;
+}
+
 /** Read in the same way whatever locale the application has chosen. */
-std::optional<double> replyNumber(std::string_view text) {
+std::optional<double> replyNumber(std::string_view text, bool bFloat) {
     constexpr std::string_view kSpace = " \t\r\n";
     const size_t nStart = text.find_first_not_of(kSpace);
     if (nStart == kNowhere) {
         return std::nullopt;
     }
     text = text.substr(nStart, text.find_last_not_of(kSpace) + 1 - nStart);
-    if (!isDecimal(text)) {
+    if (!(bFloat ? isScientific(text) : isDecimal(text))) {
         return std::nullopt;
     }
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
     double fValue = 0;
-    const auto [pEnd, error] =
-        std::from_chars(text.data(), text.data() + text.size(), fValue, std::chars_format::fixed);
+    const auto [pEnd, error] = std::from_chars(text.data(), text.data() + text.size(), fValue,
+                                               bFloat ? std::chars_format::general : std::chars_format::fixed);
     if (error != std::errc() || pEnd != text.data() + text.size() || !std::isfinite(fValue)) {
         return std::nullopt;
     }
@@ -98,7 +111,7 @@ std::optional<std::string> replyText(std::optional<std::string> reply, size_t nM
 }
 
 std::optional<int> replyInt(std::string_view text) {
-    const std::optional<double> number = replyNumber(text);
+    const std::optional<double> number = replyNumber(text, false);
     if (!number) {
         return std::nullopt;
     }
@@ -110,7 +123,7 @@ std::optional<int> replyInt(std::string_view text) {
 }
 
 std::optional<float> replyFloat(std::string_view text) {
-    const std::optional<double> number = replyNumber(text);
+    const std::optional<double> number = replyNumber(text, true);
     if (!number || std::abs(*number) > std::numeric_limits<float>::max()) {
         return std::nullopt;
     }

@@ -52,9 +52,10 @@ std::string_view httpBody(std::string_view reply);
 std::optional<std::string> replyText(std::optional<std::string> reply, size_t nMaxLength);
 
 /**
- * The number that a value of a reply holds, in decimal digits with a sign and a point where needed. Blanks and line
- * ends around it are allowed, but nothing else: a value that is empty, holds more than the number, has an exponent
- * or does not fit the type is no number. An integer loses the fraction of a decimal value.
+ * The number that a value of a reply holds: decimal digits with a sign and a point where needed, and for a float
+ * perhaps an exponent, as in "1.5e2". Blanks and line ends around it are allowed, but nothing else: a value that is
+ * empty, holds more than the number or does not fit the type is no number. An integer loses the fraction of a
+ * decimal value.
  */
 std::optional<int> replyInt(std::string_view text);
 std::optional<float> replyFloat(std::string_view text);

@@ -76,13 +76,15 @@ TEST_F(TextSender, ReadsTheNumberAtTheStartOfACalibrationValue) {
     EXPECT_EQ(info.recvHumidity, 60);
 }
 
-TEST_F(TextSender, TakesNumbersOnlyInDecimalDigits) {
-    // A value that is refused keeps what the word, or the range before, had: 7.
+TEST_F(TextSender, TakesNumbersInDecimalDigitsAndAnExponentOnlyInAFloat) {
+    // A value that is refused keeps what the word, or the range before, had: 7. The calibration word is an integer,
+    // the range's temperature a float.
     const std::tuple<const char*, int, float> aCases[] = {
-        {"1500", 1500, 150.0F}, {"95.0", 95, 9.5F}, {"-12.5", -12, -1.25F}, {"+60", 60, 6.0F},
-        {" 3 ", 3, 0.3F},       {"1e9", 7, 7.0F},   {"1e3", 7, 7.0F},       {"9.5e1", 7, 7.0F},
-        {"1E3", 7, 7.0F},       {"2e-1", 7, 7.0F},  {"0x1A", 7, 7.0F},      {".5", 0, 0.05F},
-        {"5.", 5, 0.5F},        {".", 7, 7.0F},     {"-", 7, 7.0F},         {"inf", 7, 7.0F},
+        {"1500", 1500, 150.0F}, {"95.0", 95, 9.5F}, {"-12.5", -12, -1.25F}, {"+60", 60, 6.0F},  {" 3 ", 3, 0.3F},
+        {"1e9", 7, 1e8F},       {"1e3", 7, 100.0F}, {"9.5e1", 7, 9.5F},     {"1E3", 7, 100.0F}, {"25e-1", 7, 0.25F},
+        {"-5.e+2", 7, -50.0F},  {"0x1A", 7, 7.0F},  {".5", 0, 0.05F},       {"5.", 5, 0.5F},    {".", 7, 7.0F},
+        {"-", 7, 7.0F},         {"inf", 7, 7.0F},   {"1e", 7, 7.0F},        {"e3", 7, 7.0F},    {"1e3.5", 7, 7.0F},
+        {"1e999", 7, 7.0F},
     };
     for (const auto& [szText, nInt, fFloat] : aCases) {
         SCOPED_TRACE(szText);
