@@ -41,27 +41,45 @@ const char* levelWord(LogLevel level) {
     }
 }
 
+/** How a control character is written: \r, \n, \t or \xHH. */
+std::string_view escapeOf(unsigned char nChar, char (&aHex)[5]) {
+    switch (nChar) {
+        case '\r':
+            return "\\r";
+        case '\n':
+            return "\\n";
+        case '\t':
+            return "\\t";
+        default: {
+            constexpr std::string_view kDigits = "0123456789ABCDEF";
+            aHex[0] = '\\';
+            aHex[1] = 'x';
+            aHex[2] = kDigits[nChar >> 4];
+            aHex[3] = kDigits[nChar & 0x0F];
+            return {aHex, 4};
+        }
+    }
+}
+
 /**
  * Texts from the network may hold anything. A control character could end the line early and let what follows pass
- * for a line of its own, so each is written as \r, \n, \t or \xHH. A line feed that ends the text stays: only the
- * line's own end can follow it.
+ * for a line of its own, so each is written as an escape. A line feed that ends the text stays: only the line's own
+ * end can follow it. At most `nRoom` bytes: the text is cut before the first character, or escape, that does not fit
+ * whole.
  */
-std::string escapeControls(std::string_view text) {
+std::string escapeControls(std::string_view text, size_t nRoom) {
     std::string strEscaped;
-    strEscaped.reserve(text.size());
+    strEscaped.reserve(std::min(text.size(), nRoom));
     for (size_t nAt = 0; nAt < text.size(); ++nAt) {
         const auto nChar = static_cast<unsigned char>(text[nAt]);
-        if ((nChar >= 0x20 && nChar != 0x7F) || (nChar == '\n' && nAt + 1 == text.size())) {
-            strEscaped += static_cast<char>(nChar);
-        } else if (nChar == '\r') {
-            strEscaped += "\\r";
-        } else if (nChar == '\n') {
-            strEscaped += "\\n";
-        } else if (nChar == '\t') {
-            strEscaped += "\\t";
-        } else {
-            strEscaped += formatString("\\x%02X", nChar);
+        char aHex[5] = {};
+        const std::string_view piece = (nChar >= 0x20 && nChar != 0x7F) || (nChar == '\n' && nAt + 1 == text.size())
+                                           ? text.substr(nAt, 1)
+                                           : escapeOf(nChar, aHex);
+        if (strEscaped.size() + piece.size() > nRoom) {
+            break;
         }
+        strEscaped += piece;
     }
     return strEscaped;
 }
@@ -73,9 +91,9 @@ public:
     void append(LogLevel level, std::string_view text, bool bLimited) {
         const std::lock_guard lock(m_mtxFile);
         const Clock::time_point now = Clock::now();
-        // Escaping only lengthens a text, so what lies beyond the line is never needed.
-        std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text.substr(0, kMaxLineLength));
-        strBody.resize(std::min(strBody.size(), kMaxLineLength));
+        // Escaping only lengthens a text, so what lies beyond the line is never needed. The text is escaped as it is
+        // written, with the room that the count leaves.
+        std::string strBody = std::string(levelWord(level)) + " " + std::string(text.substr(0, kMaxLineLength));
         lookThroughRepeats(now);
         if (!bLimited) {
             writeLine(strBody, 0);
@@ -128,7 +146,7 @@ private:
 
     /**
      * A text too long for the line is cut; the count and the line end stay. The count goes before a line feed that
-     * ends the text, which only the line's own end may follow.
+     * ends the text, which only the line's own end may follow. `body` is the level's word, a blank and the text.
      */
     void writeLine(std::string_view body, uint64_t nLeftOut) {
         if (!openToday()) {
@@ -136,12 +154,13 @@ private:
         }
         const std::string strCount =
             nLeftOut > 0 ? formatString(" (%llu more left out)", static_cast<unsigned long long>(nLeftOut)) : "";
-        std::string strLine = "[" + currentTimeText() + "]:  ";
+        const size_t nText = body.find(' ') + 1;
+        std::string strLine = "[" + currentTimeText() + "]:  " + std::string(body.substr(0, nText));
         const size_t nRoom =
             kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() + kLineEnd.size());
-        body = body.substr(0, nRoom);
-        const bool bEndsInFeed = !body.empty() && body.back() == '\n';
-        strLine.append(body.substr(0, body.size() - (bEndsInFeed ? 1 : 0))).append(strCount);
+        const std::string strText = escapeControls(body.substr(nText), nRoom);
+        const bool bEndsInFeed = !strText.empty() && strText.back() == '\n';
+        strLine.append(strText, 0, strText.size() - (bEndsInFeed ? 1 : 0)).append(strCount);
         strLine.append(bEndsInFeed ? "\n" : "").append(kLineEnd);
         while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
         }

@@ -90,6 +90,27 @@ TEST(Log, ControlCharactersCannotForgeALine) {
     EXPECT_THAT(strLog, testing::EndsWith("]:   a\\x00b\n\r\n"));
 }
 
+TEST(Log, ALineIsCutBeforeAnEscapeThatDoesNotFit) {
+    // A plain line has room for 10219 bytes of text, between its time and its end.
+    const struct {
+        size_t nLetters;
+        std::string_view end;
+        std::string_view lineEnd;
+        size_t nLineLength;
+    } aCases[] = {
+        {10215, "\x01", "x\\x01\r\n", 10239}, {10216, "\x01", "x\r\n", 10236}, {10218, "\x01", "x\r\n", 10238},
+        {10217, "\t", "x\\t\r\n", 10239},     {10218, "\t", "x\r\n", 10238},   {10217, "\r\n", "x\\r\r\n", 10239},
+        {10218, "\n", "x\n\r\n", 10239},      {10219, "\x7f", "x\r\n", 10239},
+    };
+    for (const auto& test : aCases) {
+        const size_t nBefore = support::logText().size();
+        writeLog(LogLevel::Plain, std::string(test.nLetters, 'x') + std::string(test.end));
+        const std::string strLine = support::logText().substr(nBefore);
+        EXPECT_THAT(strLine, testing::EndsWith(test.lineEnd)) << test.nLetters;
+        EXPECT_EQ(strLine.size(), test.nLineLength) << test.nLetters;
+    }
+}
+
 TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAndTheNextCopyWrittenSaysHowManyWereLeftOut) {
     const auto fnWaitForLines = [](const std::string& strLine, int nLines) {
         return support::waitUntil([&] {
