@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -51,13 +52,11 @@ private:
 void closeLogFile() {
     fs::remove_all("LogFile");
     support::writeFile("LogFile", "in the way");
-    // The two zones are never on the same date, so at least one of the lines begins a new day. Each line has a text
-    // of its own, as the log holds back one that came in the last second.
-    static int s_nCalls = 0;
-    ++s_nCalls;
+    // The two zones are never on the same date, so at least one of the lines begins a new day, also when the log
+    // holds it back.
     for (const char* szZone : {"WEST+12", "EAST-14"}) {
         const LocalZone zone(szZone);
-        logPlain("lost in %s, %d", szZone, s_nCalls);
+        logPlain("lost in %s", szZone);
     }
     fs::remove("LogFile");
 }
@@ -111,32 +110,53 @@ TEST(Log, ALineIsCutBeforeAnEscapeThatDoesNotFit) {
     }
 }
 
-TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAndTheNextCopyWrittenSaysHowManyWereLeftOut) {
+TEST(Log, OfOneKindOfLineABurstIsWrittenAndThenOneASecondThatSaysHowManyWereLeftOut) {
     const auto fnWaitForLines = [](const std::string& strLine, int nLines) {
         return support::waitUntil([&] {
             logPlain("tick");
             return support::countInLog(strLine) == nLines;
         });
     };
-    for (int nCopy = 0; nCopy < 4; ++nCopy) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
         logError("Cannot find first frame.");
-        logPlain("Curve[0], element[2] format error\n");
+        logPlain("Curve[%d], element[2] format error\n", nCopy);
     }
     logWarning("Cannot find first frame.");
-    EXPECT_EQ(support::countInLog("]:  ERROR! Cannot find first frame.\r\n"), 1);
+    EXPECT_EQ(support::countInLog("]:  ERROR! Cannot find first frame.\r\n"), 10);
     EXPECT_EQ(support::countInLog("]:  WARNING! Cannot find first frame.\r\n"), 1);
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 2);
+    EXPECT_EQ(support::countInLog("]:   Curve[9], element[2] format error\n\r\n"), 1);
+    EXPECT_EQ(support::countInLog("Curve[10]"), 0);
 
-    // The lines stop coming: the last copy of each is written when its second is over, with the count of the others.
-    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame. (2 more left out)\r\n", 1));
-    ASSERT_TRUE(fnWaitForLines("]:   Curve[0], element[2] format error (2 more left out)\n\r\n", 1));
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
+    // The lines stop coming: the last copy of each is written a second after the first, with the count of the others.
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame. (1 more left out)\r\n", 1));
+    ASSERT_TRUE(fnWaitForLines("]:   Curve[11], element[2] format error (1 more left out)\n\r\n", 1));
+    EXPECT_EQ(support::countInLog("Curve[10]"), 0);
     // One copy more is held back a second, and then written alone.
     logError("Cannot find first frame.");
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
-    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame.\r\n", 2));
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 4);
-    EXPECT_EQ(support::copiesInLog("ERROR! Cannot find first frame.\r\n"), 5);
+    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 11);
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame.\r\n", 11));
+    EXPECT_EQ(support::copiesInLog("ERROR! Cannot find first frame."), 13);
+}
+
+TEST(Log, ManyKindsOfLineNeverTurnTheLimitOff) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int nCopy = 0; nCopy < 3000; ++nCopy) {
+        logError("Length betweent 2 frames is %d, is NOT FRAMESIZE[961600]", nCopy);
+        writeLog(LogLevel::Plain, "a line of its own kind, " + std::to_string(nCopy));
+    }
+    const auto nSeconds = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(support::countInLog("a line of its own kind, "), 3000);
+    EXPECT_LE(support::countInLog("Length betweent"), 10 + nSeconds);
+}
+
+TEST(Log, ClosingTheLogWritesTheCountsHeldBackAndStartsAfresh) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
+        logError("Cannot find first frame.");
+    }
+    writeHeldCounts();
+    EXPECT_THAT(support::logText(), testing::EndsWith("]:  ERROR! Cannot find first frame. (1 more left out)\r\n"));
+    logError("Cannot find first frame.");
+    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 12);
 }
 
 TEST(Log, EachDayHasItsOwnFile) {
