@@ -1,6 +1,7 @@
 #include "runtime/Log.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -116,9 +117,18 @@ public:
         }
     }
 
-    /** Writes the count of every kind, and forgets them, so that the next lines are written as at the start. */
-    void close() {
-        const std::lock_guard lock(m_mtxFile);
+    /**
+     * Writes the count of every kind, and forgets them, so that the next lines are written as at the start.
+     * `bAtExit` leaves the counts to the process that made them, and to another thread that is writing just then.
+     */
+    void close(bool bAtExit) {
+        std::unique_lock lock(m_mtxFile, std::defer_lock);
+        // The child of a fork has a copy of the counts, and a copy of the lock that another thread may have held.
+        if (!bAtExit) {
+            lock.lock();
+        } else if (getpid() != m_nProcess || !lock.try_lock()) {
+            return;
+        }
         beginToday();
         for (Kind& entry : m_kinds) {
             writeHeld(entry);
@@ -246,14 +256,26 @@ private:
         return strLine;
     }
 
+    /**
+     * A new day has the counts of the old one written to the old file, as its last lines, and then starts afresh. The
+     * counts stay when that file could not be opened, and go to the new one.
+     */
     void beginToday() {
         std::string strToday = currentDateText();
-        if (strToday != m_strDate) {
-            m_file = {};
-            m_strDate = std::move(strToday);
+        if (strToday == m_strDate) {
+            return;
         }
+        if (m_file.isOpen()) {
+            for (Kind& entry : m_kinds) {
+                writeHeld(entry);
+            }
+            forgetKinds();
+        }
+        m_file = {};
+        m_strDate = std::move(strToday);
     }
 
+    const pid_t m_nProcess = getpid();
     std::mutex m_mtxFile;
     FileDescriptor m_file;
     std::string m_strDate;
@@ -285,6 +307,15 @@ void appendToLog(LogLevel level, std::string_view kind, std::string_view text, b
     }
 }
 
+/** The host may end the process without releasing the library. */
+[[gnu::destructor]] void writeHeldCountsAtExit() {
+    try {
+        dailyLog().close(true);
+    } catch (const std::exception&) {
+        // The counts are lost.
+    }
+}
+
 }  // namespace
 
 void writeLog(LogLevel level, std::string_view text) noexcept {
@@ -297,7 +328,7 @@ void writeReportLine(LogLevel level, std::string_view text) noexcept {
 
 void writeHeldCounts() noexcept {
     try {
-        dailyLog().close();
+        dailyLog().close(false);
     } catch (const std::exception&) {
         // The counts are lost.
     }

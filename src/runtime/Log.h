@@ -23,7 +23,10 @@ void writeLog(LogLevel level, std::string_view text) noexcept;
  */
 void writeReportLine(LogLevel level, std::string_view text) noexcept;
 
-/** Writes the last copy held back of each kind, with the count of the others, and forgets the kinds. */
+/**
+ * Writes the last copy held back of each kind, with the count of the others, and forgets the kinds, as the log does
+ * with the old day's file at a new day. For the library's release; the process's end does it too.
+ */
 void writeHeldCounts() noexcept;
 
 /** `writeLog` with a text made by `formatString`. */

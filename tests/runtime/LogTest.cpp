@@ -13,6 +13,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Paths.h"
+#include "support/FreshProcess.h"
 #include "support/Support.h"
 
 namespace fs = std::filesystem;
@@ -159,19 +160,35 @@ TEST(Log, ClosingTheLogWritesTheCountsHeldBackAndStartsAfresh) {
     EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 12);
 }
 
-TEST(Log, EachDayHasItsOwnFile) {
+/** In a process of its own, which ends in the test. */
+TEST(Log, TheEndOfTheProcessWritesTheCountsHeldBack) {
+    support::expectInFreshProcess([] {
+        for (int nCopy = 0; nCopy < 12; ++nCopy) {
+            logWarning("No Y16 data recved in %d ms in %s", 5000, "Y16PullerNET800x600");
+        }
+    });
+    EXPECT_THAT(support::logText(), testing::EndsWith("]:  WARNING! No Y16 data recved in 5000 ms in "
+                                                      "Y16PullerNET800x600 (1 more left out)\r\n"));
+}
+
+TEST(Log, EachDayHasItsOwnFileWhichEndsWithTheCountsOfThatDay) {
     closeLogFile();
-    // Two time zones that are never on the same date.
-    for (const char* szZone : {"WEST+12", "EAST-14"}) {
+    // Two time zones that are never on the same date. The new day begins afresh.
+    for (const auto& [szZone, nCopies] : {std::pair("WEST+12", 12), std::pair("EAST-14", 1)}) {
         const LocalZone zone(szZone);
-        logPlain("in %s", szZone);
+        for (int nCopy = 0; nCopy < nCopies; ++nCopy) {
+            logPlain("in %s", szZone);
+        }
     }
     std::vector<std::string> vecTexts;
     for (const auto& file : fs::directory_iterator("LogFile")) {
         EXPECT_THAT(file.path().filename().string(), MatchesRegex("20[0-9]{6}\\.txt"));
-        vecTexts.push_back(support::readFile(file).substr(18));
+        vecTexts.push_back(support::readFile(file));
     }
-    EXPECT_THAT(vecTexts, testing::UnorderedElementsAre("in WEST+12\r\n", "in EAST-14\r\n"));
+    const std::string strTime = "\\[[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{3}\\]:   ";
+    EXPECT_THAT(vecTexts, testing::UnorderedElementsAre(MatchesRegex("(" + strTime + "in WEST\\+12\r\n){10}" + strTime +
+                                                                     "in WEST\\+12 \\(1 more left out\\)\r\n"),
+                                                        MatchesRegex(strTime + "in EAST-14\r\n")));
 }
 
 TEST(Log, LinesAreDroppedUntilTheFileCanBeOpened) {

@@ -205,6 +205,15 @@ TEST_F(Session, NoCallbackRunsAfterCloseLogoutOrRelease) {
     }
 }
 
+TEST_F(Session, ReleaseWritesTheCountsThatTheLogHeldBack) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
+        logThroughLibrary("held back at the release");
+    }
+    EXPECT_EQ(countInLog("held back at the release"), 10);
+    ASSERT_EQ(ZV_KTR_SDK_Release(), ZV_KTR_OK);
+    EXPECT_EQ(countInLog("sOriIP=held back at the release, bDhcp=1 (1 more left out)\r\n"), 1);
+}
+
 TEST_F(Session, EachRequestIsTracedWithItsIdHoweverManyTheApplicationMakes) {
     const Rig& rig = streaming(ZV_KTR_DEVICE_NET_HS);
     const int nLoginSteps = countInLog("]:   msg to ServiceCore msgId=");
