@@ -38,7 +38,14 @@ int ZV_KTR_SDK_Init() {
 }
 
 int ZV_KTR_SDK_Release() {
-    return api::unchanged([] { return replaceServiceCore(OldService::Delete) ? ZV_KTR_OK : ZV_KTR_ERROR; });
+    return api::unchanged([] {
+        if (!replaceServiceCore(OldService::Delete)) {
+            return ZV_KTR_ERROR;
+        }
+        // The old cameras' last lines are written whole, also those that the log held back.
+        writeHeldCounts();
+        return ZV_KTR_OK;
+    });
 }
 
 int ZV_KTR_SDK_Test() {

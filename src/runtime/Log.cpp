@@ -1,10 +1,12 @@
 #include "runtime/Log.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <list>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -20,12 +22,14 @@ namespace {
 
 constexpr size_t kMaxLineLength = 10239;
 constexpr std::string_view kLineEnd = "\r\n";
-// A line that comes again and again is written at most once a second; the next copy that is written carries the
-// count of those left out.
-constexpr Milliseconds kRepeatInterval{1000};
-// Lines remembered for their repeats. A flood of different lines is written as it comes.
-constexpr size_t kMaxRemembered = 256;
-// How often the remembered lines are looked through.
+// Lines of one kind, the same message whatever numbers or text it carries, are written as they come up to this
+// many; then one a second, which carries the count of those left out. A second without one gives one back.
+constexpr int kBurst = 10;
+constexpr Milliseconds kRefillInterval{1000};
+// Beyond this many kinds, the one that came longest ago is forgotten, and its count written first. The kinds of
+// the library's own messages fit many times over, so a kind that keeps coming is never forgotten.
+constexpr size_t kMaxKinds = 1024;
+// How often the kinds are looked through for counts to write.
 constexpr Milliseconds kSweepInterval{250};
 
 const char* levelWord(LogLevel level) {
@@ -41,27 +45,45 @@ const char* levelWord(LogLevel level) {
     }
 }
 
+/** How a control character is written: \r, \n, \t or \xHH. */
+std::string_view escapeOf(unsigned char nChar, char (&aHex)[5]) {
+    switch (nChar) {
+        case '\r':
+            return "\\r";
+        case '\n':
+            return "\\n";
+        case '\t':
+            return "\\t";
+        default: {
+            constexpr std::string_view kDigits = "0123456789ABCDEF";
+            aHex[0] = '\\';
+            aHex[1] = 'x';
+            aHex[2] = kDigits[nChar >> 4];
+            aHex[3] = kDigits[nChar & 0x0F];
+            return {aHex, 4};
+        }
+    }
+}
+
 /**
  * Texts from the network may hold anything. A control character could end the line early and let what follows pass
- * for a line of its own, so each is written as \r, \n, \t or \xHH. A line feed that ends the text stays: only the
- * line's own end can follow it.
+ * for a line of its own, so each is written as an escape. A line feed that ends the text stays: only the line's own
+ * end can follow it. At most `nRoom` bytes: the text is cut before the first character, or escape, that does not fit
+ * whole.
  */
-std::string escapeControls(std::string_view text) {
+std::string escapeControls(std::string_view text, size_t nRoom) {
     std::string strEscaped;
-    strEscaped.reserve(text.size());
+    strEscaped.reserve(std::min(text.size(), nRoom));
     for (size_t nAt = 0; nAt < text.size(); ++nAt) {
         const auto nChar = static_cast<unsigned char>(text[nAt]);
-        if ((nChar >= 0x20 && nChar != 0x7F) || (nChar == '\n' && nAt + 1 == text.size())) {
-            strEscaped += static_cast<char>(nChar);
-        } else if (nChar == '\r') {
-            strEscaped += "\\r";
-        } else if (nChar == '\n') {
-            strEscaped += "\\n";
-        } else if (nChar == '\t') {
-            strEscaped += "\\t";
-        } else {
-            strEscaped += formatString("\\x%02X", nChar);
+        char aHex[5] = {};
+        const std::string_view piece = (nChar >= 0x20 && nChar != 0x7F) || (nChar == '\n' && nAt + 1 == text.size())
+                                           ? text.substr(nAt, 1)
+                                           : escapeOf(nChar, aHex);
+        if (strEscaped.size() + piece.size() > nRoom) {
+            break;
         }
+        strEscaped += piece;
     }
     return strEscaped;
 }
@@ -69,60 +91,151 @@ std::string escapeControls(std::string_view text) {
 /** The file of the current day. */
 class DailyLog {
 public:
-    /** `bLimited` false writes the line however often it came lately, and leaves its repeats as they were. */
-    void append(LogLevel level, std::string_view text, bool bLimited) {
+    /**
+     * `kind` names the message, the same for each copy whatever it carries. `bLimited` false writes the line however
+     * often its kind came lately, and leaves the kind as it was.
+     */
+    void append(LogLevel level, std::string_view kind, std::string_view text, bool bLimited) {
         const std::lock_guard lock(m_mtxFile);
         const Clock::time_point now = Clock::now();
-        // Escaping only lengthens a text, so what lies beyond the line is never needed.
-        std::string strBody = std::string(levelWord(level)) + " " + escapeControls(text.substr(0, kMaxLineLength));
-        strBody.resize(std::min(strBody.size(), kMaxLineLength));
-        lookThroughRepeats(now);
+        beginToday();
+        lookThroughKinds(now);
         if (!bLimited) {
-            writeLine(strBody, 0);
+            writeLine(level, text, 0);
             return;
         }
-
-        auto found = m_mapRepeats.find(strBody);
-        if (found == m_mapRepeats.end()) {
-            if (m_mapRepeats.size() >= kMaxRemembered) {
-                writeLine(strBody, 0);
-                return;
-            }
-            found = m_mapRepeats.emplace(std::move(strBody), Repeats{now}).first;
-        }
-        Repeats& repeats = found->second;
-        if (now >= repeats.tNext) {
-            writeLine(found->first, std::exchange(repeats.nLeftOut, 0));
-            repeats.tNext = now + kRepeatInterval;
+        Kind& entry = kindOf(level, kind);
+        refill(entry, now);
+        if (entry.nCredit > 0) {
+            takeCredit(entry, now);
+            entry.strHeld.clear();
+            writeLine(level, text, std::exchange(entry.nLeftOut, 0));
         } else {
-            ++repeats.nLeftOut;
+            ++entry.nLeftOut;
+            // Escaping only lengthens a text, so what lies beyond the line is never needed.
+            entry.strHeld.assign(text.substr(0, kMaxLineLength));
         }
     }
 
+    /**
+     * Writes the count of every kind, and forgets them, so that the next lines are written as at the start.
+     * `bAtExit` leaves the counts to the process that made them, and to another thread that is writing just then.
+     */
+    void close(bool bAtExit) {
+        std::unique_lock lock(m_mtxFile, std::defer_lock);
+        // The child of a fork has a copy of the counts, and a copy of the lock that another thread may have held.
+        if (!bAtExit) {
+            lock.lock();
+        } else if (getpid() != m_nProcess || !lock.try_lock()) {
+            return;
+        }
+        beginToday();
+        for (Kind& entry : m_kinds) {
+            writeHeld(entry);
+        }
+        forgetKinds();
+    }
+
 private:
-    struct Repeats {
-        /** A copy may be written from then on. */
-        Clock::time_point tNext;
+    /** The copies of one kind of line that came lately. */
+    struct Kind {
+        std::string strKey;
+        LogLevel level = LogLevel::Plain;
+        /** Lines that may be written now. */
+        int nCredit = kBurst;
+        /** When the next credit comes, while there are fewer than `kBurst`. */
+        Clock::time_point tRefill;
         uint64_t nLeftOut = 0;
+        /** The text of the last copy left out. */
+        std::string strHeld;
     };
+    using Kinds = std::list<Kind>;
+
+    /** The kind, made the one that came last. */
+    Kind& kindOf(LogLevel level, std::string_view kind) {
+        std::string strKey(1, static_cast<char>('0' + static_cast<int>(level)));
+        strKey.append(kind.substr(0, kMaxLineLength));
+        if (const auto found = m_index.find(strKey); found != m_index.end()) {
+            m_kinds.splice(m_kinds.begin(), m_kinds, found->second);
+            return m_kinds.front();
+        }
+        if (m_kinds.size() >= kMaxKinds) {
+            writeHeld(m_kinds.back());
+            m_index.erase(m_kinds.back().strKey);
+            m_kinds.pop_back();
+        }
+        m_kinds.emplace_front();
+        m_kinds.front().strKey = std::move(strKey);
+        m_kinds.front().level = level;
+        try {
+            m_index.emplace(m_kinds.front().strKey, m_kinds.begin());
+        } catch (...) {
+            m_kinds.pop_front();
+            throw;
+        }
+        return m_kinds.front();
+    }
+
+    static void refill(Kind& entry, Clock::time_point now) {
+        while (entry.nCredit < kBurst && now >= entry.tRefill) {
+            ++entry.nCredit;
+            entry.tRefill += kRefillInterval;
+        }
+    }
+
+    static void takeCredit(Kind& entry, Clock::time_point now) {
+        if (entry.nCredit == kBurst) {
+            entry.tRefill = now + kRefillInterval;
+        }
+        --entry.nCredit;
+    }
 
     /**
-     * Writes the last copy left out of a line that has stopped coming once its second is over, so that the count is
-     * not lost, and forgets the lines that have not come for a second. That copy is one of those counted: the count
-     * it carries is of the others.
+     * Writes the last copy left out of a kind that has stopped coming once it may be written, so that the count is
+     * not lost, and forgets the kinds that have been quiet long enough to be as new.
      */
-    void lookThroughRepeats(Clock::time_point now) {
+    void lookThroughKinds(Clock::time_point now) {
         if (!isTimeElapsed(now, m_tLastSweep, kSweepInterval)) {
             return;
         }
         m_tLastSweep = now;
-        for (auto entry = m_mapRepeats.begin(); entry != m_mapRepeats.end();) {
-            Repeats& repeats = entry->second;
-            if (repeats.nLeftOut > 0 && now >= repeats.tNext) {
-                writeLine(entry->first, std::exchange(repeats.nLeftOut, 0) - 1);
-                repeats.tNext = now + kRepeatInterval;
+        for (auto entry = m_kinds.begin(); entry != m_kinds.end();) {
+            refill(*entry, now);
+            if (entry->nLeftOut > 0 && entry->nCredit > 0) {
+                takeCredit(*entry, now);
+                writeHeld(*entry);
             }
-            entry = repeats.nLeftOut == 0 && repeats.tNext <= now ? m_mapRepeats.erase(entry) : std::next(entry);
+            if (entry->nLeftOut == 0 && entry->nCredit == kBurst) {
+                m_index.erase(entry->strKey);
+                entry = m_kinds.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+
+    /** The last copy left out of the kind. It is one of those counted: the count it carries is of the others. */
+    void writeHeld(Kind& entry) {
+        if (entry.nLeftOut > 0) {
+            const uint64_t nLeftOut = std::exchange(entry.nLeftOut, 0);
+            writeLine(entry.level, std::exchange(entry.strHeld, {}), nLeftOut - 1);
+        }
+    }
+
+    void forgetKinds() {
+        m_kinds.clear();
+        m_index.clear();
+    }
+
+    void writeLine(LogLevel level, std::string_view text, uint64_t nLeftOut) {
+        if (!m_file.isOpen() && ensureDirExists(getLogDir())) {
+            const std::string strPath = getLogDir() + "/" + m_strDate + ".txt";
+            m_file = FileDescriptor(open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+        }
+        if (m_file.isOpen()) {
+            const std::string strLine = formatLine(level, text, nLeftOut);
+            while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
+            }
         }
     }
 
@@ -130,73 +243,95 @@ private:
      * A text too long for the line is cut; the count and the line end stay. The count goes before a line feed that
      * ends the text, which only the line's own end may follow.
      */
-    void writeLine(std::string_view body, uint64_t nLeftOut) {
-        if (!openToday()) {
-            return;
-        }
+    static std::string formatLine(LogLevel level, std::string_view text, uint64_t nLeftOut) {
         const std::string strCount =
             nLeftOut > 0 ? formatString(" (%llu more left out)", static_cast<unsigned long long>(nLeftOut)) : "";
-        std::string strLine = "[" + currentTimeText() + "]:  ";
+        std::string strLine = "[" + currentTimeText() + "]:  " + levelWord(level) + " ";
         const size_t nRoom =
             kMaxLineLength - std::min(kMaxLineLength, strLine.size() + strCount.size() + kLineEnd.size());
-        body = body.substr(0, nRoom);
-        const bool bEndsInFeed = !body.empty() && body.back() == '\n';
-        strLine.append(body.substr(0, body.size() - (bEndsInFeed ? 1 : 0))).append(strCount);
+        const std::string strText = escapeControls(text, nRoom);
+        const bool bEndsInFeed = !strText.empty() && strText.back() == '\n';
+        strLine.append(strText, 0, strText.size() - (bEndsInFeed ? 1 : 0)).append(strCount);
         strLine.append(bEndsInFeed ? "\n" : "").append(kLineEnd);
-        while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
-        }
+        return strLine;
     }
 
-    bool openToday() {
-        const std::string strToday = currentDateText();
-        if (strToday != m_strDate) {
-            m_file = {};
-            m_strDate = strToday;
+    /**
+     * A new day has the counts of the old one written to the old file, as its last lines, and then starts afresh. The
+     * counts stay when that file could not be opened, and go to the new one.
+     */
+    void beginToday() {
+        std::string strToday = currentDateText();
+        if (strToday == m_strDate) {
+            return;
         }
-        if (!m_file.isOpen() && ensureDirExists(getLogDir())) {
-            const std::string strPath = getLogDir() + "/" + strToday + ".txt";
-            m_file = FileDescriptor(open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+        if (m_file.isOpen()) {
+            for (Kind& entry : m_kinds) {
+                writeHeld(entry);
+            }
+            forgetKinds();
         }
-        return m_file.isOpen();
+        m_file = {};
+        m_strDate = std::move(strToday);
     }
 
+    const pid_t m_nProcess = getpid();
     std::mutex m_mtxFile;
     FileDescriptor m_file;
     std::string m_strDate;
-    /** The lines that came lately, by their text after the time. */
-    std::unordered_map<std::string, Repeats> m_mapRepeats;
+    /** The kinds that came lately, the last one first. */
+    Kinds m_kinds;
+    std::unordered_map<std::string_view, Kinds::iterator> m_index;
     Clock::time_point m_tLastSweep;
 };
 
+DailyLog& dailyLog() {
+    static Immortal<DailyLog> s_log;
+    return *s_log;
+}
+
+void appendToLog(LogLevel level, std::string_view kind, std::string_view text, bool bLimited) noexcept {
+    try {
+        dailyLog().append(level, kind, text, bLimited);
+    } catch (const std::exception&) {
+        // The line is dropped.
+    }
+}
+
 [[gnu::format(printf, 2, 0)]] void logFormatted(LogLevel level, const char* szFormat, va_list args) noexcept {
     try {
-        writeLog(level, formatStringV(szFormat, args));
+        const std::string strText = formatStringV(szFormat, args);
+        appendToLog(level, szFormat, strText, true);
     } catch (const std::bad_alloc&) {
         // The line is dropped.
     }
 }
 
-}  // namespace
-
-namespace {
-
-void appendToLog(LogLevel level, std::string_view text, bool bLimited) noexcept {
-    static Immortal<DailyLog> s_log;
+/** The host may end the process without releasing the library. */
+[[gnu::destructor]] void writeHeldCountsAtExit() {
     try {
-        s_log->append(level, text, bLimited);
+        dailyLog().close(true);
     } catch (const std::exception&) {
-        // The line is dropped.
+        // The counts are lost.
     }
 }
 
 }  // namespace
 
 void writeLog(LogLevel level, std::string_view text) noexcept {
-    appendToLog(level, text, true);
+    appendToLog(level, text, text, true);
 }
 
 void writeReportLine(LogLevel level, std::string_view text) noexcept {
-    appendToLog(level, text, false);
+    appendToLog(level, text, text, false);
+}
+
+void writeHeldCounts() noexcept {
+    try {
+        dailyLog().close(false);
+    } catch (const std::exception&) {
+        // The counts are lost.
+    }
 }
 
 void logPlain(const char* szFormat, ...) noexcept {

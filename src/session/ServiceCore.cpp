@@ -62,9 +62,10 @@ int ServiceCore::msgToThisServiceCoreAndWaitForResult(mu::OwnedMsg pMsg, int nFa
     m_nCaller = Thread::currentOwner();
     m_nResult = nFailure;
     m_ServiceCoreRtnEvent.reset();
-    logPlain("%s", strStep.c_str());
+    // Each request of the application is traced, however many it makes.
+    writeReportLine(LogLevel::Plain, strStep);
     postMsg(std::move(pMsg));
-    logPlain("%s. Done", strStep.c_str());
+    writeReportLine(LogLevel::Plain, strStep + ". Done");
     m_ServiceCoreRtnEvent.wait(WaitEvent::kNoTimeLimit);
     return m_nResult;
 }
@@ -126,8 +127,9 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
         logUnknownSession(nSessionId, *pMsg);
         return ZV_KTR_ERROR;
     }
-    logPlain("Send msg OK.[nMsgType=%d, nMsgId=%d] in ServiceCore::msgToDataCoreAndWaitForResultSessionId",
-             pMsg->nMsgType, pMsg->nMsgId);
+    writeReportLine(LogLevel::Plain, formatString("Send msg OK.[nMsgType=%d, nMsgId=%d] in "
+                                                  "ServiceCore::msgToDataCoreAndWaitForResultSessionId",
+                                                  pMsg->nMsgType, pMsg->nMsgId));
     return turn.camera()->msgToDataCoreAndWaitForResult(std::move(pMsg), nTimeoutMs);
 }
 
@@ -139,10 +141,10 @@ void ServiceCore::logUnknownSession(int nSessionId, const mu::Msg& msg) const {
         logPlain("v->pDataCore->sessionId()=%d", nId);
     }
     writeLog(LogLevel::Plain, kRule);
-    logWarning(
-        "Send msg failed[nMsgType=%d, nMsgId=%d, nSessionId=%d, m_DataCorePtList.size()=%zu]. in "
-        "ServiceCore::msgToDataCoreAndWaitForResultSessionId",
-        msg.nMsgType, msg.nMsgId, nSessionId, vecSessionIds.size());
+    writeReportLine(LogLevel::Warning,
+                    formatString("Send msg failed[nMsgType=%d, nMsgId=%d, nSessionId=%d, m_DataCorePtList.size()=%zu]. "
+                                 "in ServiceCore::msgToDataCoreAndWaitForResultSessionId",
+                                 msg.nMsgType, msg.nMsgId, nSessionId, vecSessionIds.size()));
 }
 
 }  // namespace d1h264f1

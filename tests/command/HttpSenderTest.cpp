@@ -161,7 +161,9 @@ TEST_F(HttpSender, ReadsSingleValuesAfterTheirKeyword) {
         EXPECT_EQ(m_sender.getARMVersion(m_strIp, m_strText), Failed) << szReply;
     }
     ASSERT_TRUE(support::settleOwnLog());
-    EXPECT_EQ(support::copiesInLog("Has not find = when req arm version"), 2);
+    // The log counts these lines by their kind, whatever they miss.
+    EXPECT_EQ(support::copiesInLog("when req arm version"), 3);
+    EXPECT_EQ(countInLog("Has not find = when req arm version"), 2);
     EXPECT_EQ(countInLog("Has not find softwareversion when req arm version"), 1);
 
     answerWith("gethttpport=81");  // may have been cut short

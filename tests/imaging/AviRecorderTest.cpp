@@ -122,7 +122,9 @@ TEST_F(AviRecorder, APathIsAlwaysOneLocalFile) {
         EXPECT_EQ(readFile(szPath), "kept");
     }
     ASSERT_TRUE(support::settleOwnLog());
-    EXPECT_EQ(support::copiesInLog("Error : avformat_alloc_output_context2()"), 5);
+    // The log counts these lines and those above by their kind, whatever call failed.
+    EXPECT_EQ(support::copiesInLog("ERROR! Error : "), 8);
+    EXPECT_EQ(countInLog("ERROR! Error : avformat_alloc_output_context2()"), 5);
 
     ASSERT_TRUE(m_recorder.open("pipe:1.avi", 384, 288));
     feed(0, 3);

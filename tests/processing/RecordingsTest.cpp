@@ -166,9 +166,10 @@ TEST(Recordings, ShortOnesAreDeletedWhicheverWayTheyEnd) {
     deal.logout();
 
     EXPECT_THAT(filesUnder("out"), testing::IsEmpty());
-    // Two recordings begun in the same millisecond have the same name, and so the same line.
+    // The log counts these lines by their kind, whichever file they name.
     ASSERT_TRUE(support::settleOwnLog());
-    EXPECT_EQ(support::copiesInLog(".irzv] , video too short."), 5);
+    EXPECT_EQ(support::copiesInLog("] , video too short."), 10);
+    EXPECT_EQ(countInLog(".irzv] , video too short."), 5);
     EXPECT_EQ(countInLog("Remove avi [out/logged-out.avi] , video too short."), 1);
     EXPECT_EQ(countInLog("ERROR!"), 0);
 }

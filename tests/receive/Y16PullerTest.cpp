@@ -3,14 +3,18 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <future>
+#include <random>
+#include <thread>
 
 #include "command/CmdSenderHS.h"
 #include "receive/Y16PullerFamily.h"
+#include "runtime/FileDescriptor.h"
 #include "sim/Camera.h"
 #include "sim/Wire.h"
 #include "support/FreshProcess.h"
@@ -166,6 +170,83 @@ int grantedReceiveBuffer(int nBytes) {
     close(nFd);
     return nSize;
 }
+
+/**
+ * A camera of type 4 whose TCP port 4960 sends curves and then, again and again, a frame's marker followed by a
+ * random number of zero bytes, 1000 to 400000, so that each gap between two markers has another length.
+ */
+class MarkersAtRandomGaps {
+public:
+    explicit MarkersAtRandomGaps(const char* szIp) : m_listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        const int nReuse = 1;
+        setsockopt(m_listener.get(), SOL_SOCKET, SO_REUSEADDR, &nReuse, sizeof nReuse);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(4960), .sin_addr = {}, .sin_zero = {}};
+        inet_pton(AF_INET, szIp, &address.sin_addr);
+        EXPECT_EQ(bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(m_listener.get(), 4), 0);
+        m_thread = std::jthread([this](const std::stop_token& stop) { serve(stop); });
+    }
+
+    /** How long it has sent its markers, over all connections. */
+    std::chrono::steady_clock::duration floodTime() const { return m_floodTime.load() + m_thisConnection.load(); }
+
+private:
+    void serve(const std::stop_token& stop) {
+        // Five curves of 12288 entries, each rising from 0.
+        std::vector<uint8_t> curves(122880);
+        for (size_t nAt = 0; nAt < curves.size(); nAt += 2) {
+            const size_t nEntry = nAt / 2 % 12288;
+            curves[nAt] = static_cast<uint8_t>(nEntry & 0xFF);
+            curves[nAt + 1] = static_cast<uint8_t>(nEntry >> 8);
+        }
+        constexpr uint8_t kMarker[] = {0x55, 0xAA, 0x38, 0x00};
+        const std::vector<uint8_t> zeros(400000);
+        std::mt19937 random(4960);
+        std::uniform_int_distribution<size_t> gaps(1000, zeros.size());
+        while (!stop.stop_requested()) {
+            if (!isReady(m_listener, POLLIN)) {
+                continue;
+            }
+            const FileDescriptor peer(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            uint8_t aRequest[16];
+            // The request is "ss" and a NUL.
+            if (!isReady(peer, POLLIN) || recv(peer.get(), aRequest, sizeof aRequest, 0) <= 0 ||
+                !sendAll(peer, curves, stop)) {
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            while (sendAll(peer, kMarker, stop) && sendAll(peer, std::span(zeros).first(gaps(random)), stop)) {
+                m_thisConnection = std::chrono::steady_clock::now() - start;
+            }
+            m_floodTime = m_floodTime.load() + m_thisConnection.exchange({});
+        }
+    }
+
+    static bool isReady(const FileDescriptor& fd, short nEvents) {
+        pollfd wait{.fd = fd.get(), .events = nEvents, .revents = 0};
+        return poll(&wait, 1, 100) == 1 && (wait.revents & nEvents) != 0;
+    }
+
+    /** False when the connection failed or the test ends. */
+    static bool sendAll(const FileDescriptor& peer, std::span<const uint8_t> bytes, const std::stop_token& stop) {
+        while (!bytes.empty() && !stop.stop_requested()) {
+            const ssize_t nSent = send(peer.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (nSent > 0) {
+                bytes = bytes.subspan(nSent);
+            } else if (nSent == 0 || errno != EAGAIN) {
+                return false;
+            } else {
+                isReady(peer, POLLOUT);
+            }
+        }
+        return bytes.empty();
+    }
+
+    FileDescriptor m_listener;
+    std::atomic<std::chrono::steady_clock::duration> m_floodTime{};
+    std::atomic<std::chrono::steady_clock::duration> m_thisConnection{};
+    std::jthread m_thread;
+};
 
 class EachPuller : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Type, EachPuller, testing::Values(0, 1, 2, 8, 4, 11, 14), testing::PrintToStringParamName());
@@ -398,6 +479,20 @@ TEST_P(EachTransport, ReadsTheCalibrationOnceForEachConnection) {
         ASSERT_TRUE(rig.sees());
     }
     EXPECT_EQ(rig.requestCount(channel, strRead), 1);
+}
+
+TEST(Y16Puller, ACameraThatVariesTheLengthOfItsFramesAddsAFewLinesASecondToTheLog) {
+    Rig rig(4);
+    rig.camera.setListening(Channel::TcpStream, false);
+    const MarkersAtRandomGaps camera(kIp);
+    rig.puller.startStreamThreads();
+    ASSERT_TRUE(waitUntil([&] { return camera.floodTime() > 0s; }));
+    const size_t nBefore = support::logText().size();
+    ASSERT_TRUE(waitUntil([&] { return camera.floodTime() >= 20s; }, 60s));
+    const size_t nGrown = support::logText().size() - nBefore;
+    EXPECT_LT(nGrown, 100000U);
+    EXPECT_THAT(support::logText(), testing::ContainsRegex("]:  ERROR! Length betweent 2 frames is [0-9]+, is NOT "
+                                                           "FRAMESIZE\\[961600\\] \\([0-9]+ more left out\\)\r\n"));
 }
 
 TEST(Y16Puller, AsksForALargeReceiveBufferOnTcp) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Paths.h"
+#include "support/FreshProcess.h"
 #include "support/Support.h"
 
 namespace fs = std::filesystem;
@@ -51,13 +53,11 @@ private:
 void closeLogFile() {
     fs::remove_all("LogFile");
     support::writeFile("LogFile", "in the way");
-    // The two zones are never on the same date, so at least one of the lines begins a new day. Each line has a text
-    // of its own, as the log holds back one that came in the last second.
-    static int s_nCalls = 0;
-    ++s_nCalls;
+    // The two zones are never on the same date, so at least one of the lines begins a new day, also when the log
+    // holds it back.
     for (const char* szZone : {"WEST+12", "EAST-14"}) {
         const LocalZone zone(szZone);
-        logPlain("lost in %s, %d", szZone, s_nCalls);
+        logPlain("lost in %s", szZone);
     }
     fs::remove("LogFile");
 }
@@ -90,47 +90,105 @@ TEST(Log, ControlCharactersCannotForgeALine) {
     EXPECT_THAT(strLog, testing::EndsWith("]:   a\\x00b\n\r\n"));
 }
 
-TEST(Log, ALineThatRepeatsIsWrittenOnceASecondAndTheNextCopyWrittenSaysHowManyWereLeftOut) {
+TEST(Log, ALineIsCutBeforeAnEscapeThatDoesNotFit) {
+    // A plain line has room for 10219 bytes of text, between its time and its end.
+    const struct {
+        size_t nLetters;
+        std::string_view end;
+        std::string_view lineEnd;
+        size_t nLineLength;
+    } aCases[] = {
+        {10215, "\x01", "x\\x01\r\n", 10239}, {10216, "\x01", "x\r\n", 10236}, {10218, "\x01", "x\r\n", 10238},
+        {10217, "\t", "x\\t\r\n", 10239},     {10218, "\t", "x\r\n", 10238},   {10217, "\r\n", "x\\r\r\n", 10239},
+        {10218, "\n", "x\n\r\n", 10239},      {10219, "\x7f", "x\r\n", 10239},
+    };
+    for (const auto& test : aCases) {
+        const size_t nBefore = support::logText().size();
+        writeLog(LogLevel::Plain, std::string(test.nLetters, 'x') + std::string(test.end));
+        const std::string strLine = support::logText().substr(nBefore);
+        EXPECT_THAT(strLine, testing::EndsWith(test.lineEnd)) << test.nLetters;
+        EXPECT_EQ(strLine.size(), test.nLineLength) << test.nLetters;
+    }
+}
+
+TEST(Log, OfOneKindOfLineABurstIsWrittenAndThenOneASecondThatSaysHowManyWereLeftOut) {
     const auto fnWaitForLines = [](const std::string& strLine, int nLines) {
         return support::waitUntil([&] {
             logPlain("tick");
             return support::countInLog(strLine) == nLines;
         });
     };
-    for (int nCopy = 0; nCopy < 4; ++nCopy) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
         logError("Cannot find first frame.");
-        logPlain("Curve[0], element[2] format error\n");
+        logPlain("Curve[%d], element[2] format error\n", nCopy);
     }
     logWarning("Cannot find first frame.");
-    EXPECT_EQ(support::countInLog("]:  ERROR! Cannot find first frame.\r\n"), 1);
+    EXPECT_EQ(support::countInLog("]:  ERROR! Cannot find first frame.\r\n"), 10);
     EXPECT_EQ(support::countInLog("]:  WARNING! Cannot find first frame.\r\n"), 1);
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 2);
+    EXPECT_EQ(support::countInLog("]:   Curve[9], element[2] format error\n\r\n"), 1);
+    EXPECT_EQ(support::countInLog("Curve[10]"), 0);
 
-    // The lines stop coming: the last copy of each is written when its second is over, with the count of the others.
-    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame. (2 more left out)\r\n", 1));
-    ASSERT_TRUE(fnWaitForLines("]:   Curve[0], element[2] format error (2 more left out)\n\r\n", 1));
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
+    // The lines stop coming: the last copy of each is written a second after the first, with the count of the others.
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame. (1 more left out)\r\n", 1));
+    ASSERT_TRUE(fnWaitForLines("]:   Curve[11], element[2] format error (1 more left out)\n\r\n", 1));
+    EXPECT_EQ(support::countInLog("Curve[10]"), 0);
     // One copy more is held back a second, and then written alone.
     logError("Cannot find first frame.");
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 3);
-    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame.\r\n", 2));
-    EXPECT_EQ(support::countInLog("Cannot find first frame."), 4);
-    EXPECT_EQ(support::copiesInLog("ERROR! Cannot find first frame.\r\n"), 5);
+    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 11);
+    ASSERT_TRUE(fnWaitForLines("]:  ERROR! Cannot find first frame.\r\n", 11));
+    EXPECT_EQ(support::copiesInLog("ERROR! Cannot find first frame."), 13);
 }
 
-TEST(Log, EachDayHasItsOwnFile) {
+TEST(Log, ManyKindsOfLineNeverTurnTheLimitOff) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int nCopy = 0; nCopy < 3000; ++nCopy) {
+        logError("Length betweent 2 frames is %d, is NOT FRAMESIZE[961600]", nCopy);
+        writeLog(LogLevel::Plain, "a line of its own kind, " + std::to_string(nCopy));
+    }
+    const auto nSeconds = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(support::countInLog("a line of its own kind, "), 3000);
+    EXPECT_LE(support::countInLog("Length betweent"), 10 + nSeconds);
+}
+
+TEST(Log, ClosingTheLogWritesTheCountsHeldBackAndStartsAfresh) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
+        logError("Cannot find first frame.");
+    }
+    writeHeldCounts();
+    EXPECT_THAT(support::logText(), testing::EndsWith("]:  ERROR! Cannot find first frame. (1 more left out)\r\n"));
+    logError("Cannot find first frame.");
+    EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 12);
+}
+
+/** In a process of its own, which ends in the test. */
+TEST(Log, TheEndOfTheProcessWritesTheCountsHeldBack) {
+    support::expectInFreshProcess([] {
+        for (int nCopy = 0; nCopy < 12; ++nCopy) {
+            logWarning("No Y16 data recved in %d ms in %s", 5000, "Y16PullerNET800x600");
+        }
+    });
+    EXPECT_THAT(support::logText(), testing::EndsWith("]:  WARNING! No Y16 data recved in 5000 ms in "
+                                                      "Y16PullerNET800x600 (1 more left out)\r\n"));
+}
+
+TEST(Log, EachDayHasItsOwnFileWhichEndsWithTheCountsOfThatDay) {
     closeLogFile();
-    // Two time zones that are never on the same date.
-    for (const char* szZone : {"WEST+12", "EAST-14"}) {
+    // Two time zones that are never on the same date. The new day begins afresh.
+    for (const auto& [szZone, nCopies] : {std::pair("WEST+12", 12), std::pair("EAST-14", 1)}) {
         const LocalZone zone(szZone);
-        logPlain("in %s", szZone);
+        for (int nCopy = 0; nCopy < nCopies; ++nCopy) {
+            logPlain("in %s", szZone);
+        }
     }
     std::vector<std::string> vecTexts;
     for (const auto& file : fs::directory_iterator("LogFile")) {
         EXPECT_THAT(file.path().filename().string(), MatchesRegex("20[0-9]{6}\\.txt"));
-        vecTexts.push_back(support::readFile(file).substr(18));
+        vecTexts.push_back(support::readFile(file));
     }
-    EXPECT_THAT(vecTexts, testing::UnorderedElementsAre("in WEST+12\r\n", "in EAST-14\r\n"));
+    const std::string strTime = "\\[[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{3}\\]:   ";
+    EXPECT_THAT(vecTexts, testing::UnorderedElementsAre(MatchesRegex("(" + strTime + "in WEST\\+12\r\n){10}" + strTime +
+                                                                     "in WEST\\+12 \\(1 more left out\\)\r\n"),
+                                                        MatchesRegex(strTime + "in EAST-14\r\n")));
 }
 
 TEST(Log, LinesAreDroppedUntilTheFileCanBeOpened) {

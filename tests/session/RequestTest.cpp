@@ -116,7 +116,9 @@ TEST_F(Request, IsRefusedAtOnceWhenTheFamilyLacksItWithTheStreamTypeInUse) {
     EXPECT_EQ(send(createMsg<MSG_TYPE_GET_DEVICE_PARM>({{{"parmName", "tmp_alarm_state"}}})), 39);
     EXPECT_EQ(send(createMsg<MSG_TYPE_START_RECORD_AVI>({"a.avi"})), 39);
     ASSERT_TRUE(support::settleOwnLog());
-    EXPECT_EQ(support::copiesInLog(", nPullDataType=1"), 5);
+    // The log counts these lines and those above by their kind, whatever the numbers.
+    EXPECT_EQ(support::copiesInLog("WARNING! Function not support nMsgType="), 8);
+    EXPECT_EQ(countInLog(", nPullDataType=1"), 5);
     EXPECT_EQ(countInLog("WARNING! Function not support nMsgType=1012, nPullDataType=1"), 1);
 }
 

@@ -61,10 +61,12 @@ public:
     FolderPerTest(fs::path work, fs::path kept) : m_work(std::move(work)), m_kept(std::move(kept)) {}
 
     void OnTestStart(const testing::TestInfo& /*info*/) override {
-        // The log remembers the lines of the last second, and writes the counts it held back at a later line. Once
-        // settled it has written them, which it remembers for another second, so it is settled twice.
-        if (m_bEarlierTest && support::logWriter()) {
-            (void)support::settleLog(support::logWriter());
+        // The log remembers the kinds of line that came lately, and writes the counts it held back at a later line.
+        // Closed, it has written them and forgotten the kinds, as in a new process; a program that cannot close it
+        // settles it.
+        if (m_bEarlierTest && support::logCloser()) {
+            support::logCloser()();
+        } else if (m_bEarlierTest && support::logWriter()) {
             (void)support::settleLog(support::logWriter());
         }
         m_bEarlierTest = true;

@@ -13,8 +13,8 @@ inline void writeToOwnLog(const std::string& strLine) {
     writeLog(LogLevel::Plain, strLine);
 }
 
-/** A program that includes this has its log settled between its tests through its own lines. */
-inline const bool kOwnLogNamed = (setLogWriter(writeToOwnLog), true);
+/** A program that includes this has its log closed between its tests. */
+inline const bool kOwnLogNamed = (setLogWriter(writeToOwnLog, writeHeldCounts), true);
 
 [[nodiscard]] inline bool settleOwnLog() {
     return settleLog(writeToOwnLog);

@@ -129,32 +129,51 @@ LogWriter& registeredLogWriter() {
     return s_fnLog;
 }
 
+std::function<void()>& registeredLogCloser() {
+    static std::function<void()> s_fnClose;
+    return s_fnClose;
+}
+
+/** A line that the log never holds back: each has a text, and so a kind, of its own. */
+void tick(const LogWriter& fnLog) {
+    static std::atomic<int> s_nTicks = 0;
+    fnLog("[the test waits for the log, tick " + std::to_string(++s_nTicks) + "]");
+}
+
 }  // namespace
 
-void setLogWriter(LogWriter fnLog) {
+void setLogWriter(LogWriter fnLog, std::function<void()> fnClose) {
     registeredLogWriter() = std::move(fnLog);
+    registeredLogCloser() = std::move(fnClose);
 }
 
 const LogWriter& logWriter() {
     return registeredLogWriter();
 }
 
+const std::function<void()>& logCloser() {
+    return registeredLogCloser();
+}
+
 bool settleLog(const LogWriter& fnLog) {
     static std::atomic<int> s_nSettled = 0;
     const std::string strMark = "[the test waits for the log, time " + std::to_string(++s_nSettled) + "]";
-    // The second copy is held back until a second has passed since the first, and the log writes it at the next
-    // line after that, with every other count held back before.
-    fnLog(strMark);
-    fnLog(strMark);
+    // The mark is written until the log holds a copy back. That copy is written a second after the first one, at
+    // the next line after that, and with it every other count held back before.
+    int nMarks = 0;
+    do {
+        fnLog(strMark);
+        ++nMarks;
+    } while (countInLog(strMark) == nMarks && nMarks < 1000);
     return waitUntil([&] {
-        fnLog("The test waits for the log");
-        return countInLog(strMark) >= 2;
+        tick(fnLog);
+        return copiesInLog(strMark) == nMarks;
     });
 }
 
 bool awaitCopiesInLog(std::string_view text, int nCopies, const LogWriter& fnLog) {
     return waitUntil([&] {
-        fnLog("The test waits for the log");
+        tick(fnLog);
         return copiesInLog(text) >= nCopies;
     });
 }

@@ -205,6 +205,30 @@ TEST_F(Session, NoCallbackRunsAfterCloseLogoutOrRelease) {
     }
 }
 
+TEST_F(Session, ReleaseWritesTheCountsThatTheLogHeldBack) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
+        logThroughLibrary("held back at the release");
+    }
+    EXPECT_EQ(countInLog("held back at the release"), 10);
+    ASSERT_EQ(ZV_KTR_SDK_Release(), ZV_KTR_OK);
+    EXPECT_EQ(countInLog("sOriIP=held back at the release, bDhcp=1 (1 more left out)\r\n"), 1);
+}
+
+TEST_F(Session, EachRequestIsTracedWithItsIdHoweverManyTheApplicationMakes) {
+    const Rig& rig = streaming(ZV_KTR_DEVICE_NET_HS);
+    const int nLoginSteps = countInLog("]:   msg to ServiceCore msgId=");
+    for (int nRequest = 0; nRequest < 12; ++nRequest) {
+        EXPECT_GE(ZV_KTR_SDK_Login(deviceAt("127.0.0.9", ZV_KTR_DEVICE_NET_HS), 0), ZV_KTR_MIN_ID);
+        int nGear = -1;
+        EXPECT_EQ(ZV_KTR_SDK_GetVskGear(rig.nSessionId, &nGear), ZV_KTR_OK);
+        EXPECT_NE(ZV_KTR_SDK_GetVskGear(rig.nSessionId + 1, &nGear), ZV_KTR_OK);
+    }
+    // Two for each login: before and after it is handed to the service thread.
+    EXPECT_EQ(countInLog("]:   msg to ServiceCore msgId=") - nLoginSteps, 24);
+    EXPECT_EQ(countInLog("]:   Send msg OK.[nMsgType="), 12);
+    EXPECT_EQ(countInLog("]:  WARNING! Send msg failed[nMsgType="), 12);
+}
+
 TEST_F(Session, StatusFollowsTheVideoOrElseTheRawStream) {
     Rig& video = streaming(ZV_KTR_DEVICE_NET_384X288_NOCLIP_HS, ZV_KTR_STREAM_BOTH);
     Rig& raw = streaming(ZV_KTR_DEVICE_JX2);
