@@ -7,6 +7,6 @@ void UnreadableValues::log(const char* szSubject, std::string_view key, std::str
     const std::lock_guard lock(m_mtxLogged);
     if (m_setLogged.insert(strLine).second) {
         // Written whole, so that the log escapes even a NUL of the value.
-        writeLog(LogLevel::Error, strLine + "=\"" + std::string(value) + "\"");
+        writeLog(LogLevel::Error, szSubject, strLine + "=\"" + std::string(value) + "\"");
     }
 }

@@ -322,6 +322,10 @@ void writeLog(LogLevel level, std::string_view text) noexcept {
     appendToLog(level, text, text, true);
 }
 
+void writeLog(LogLevel level, std::string_view kind, std::string_view text) noexcept {
+    appendToLog(level, kind, text, true);
+}
+
 void writeReportLine(LogLevel level, std::string_view text) noexcept {
     appendToLog(level, text, text, false);
 }

@@ -15,6 +15,8 @@ enum class LogLevel { Plain = 0, Warning = 1, Error = 2, Debug = 3 };
 
 /** The text is its own kind, so it must not carry what a camera sends: use `logPlain` and the others for that. */
 void writeLog(LogLevel level, std::string_view text) noexcept;
+/** `writeLog` of a text that a camera may vary, held back as `kind`: for a text that formatting would cut at a NUL. */
+void writeLog(LogLevel level, std::string_view kind, std::string_view text) noexcept;
 
 /**
  * `writeLog` for a line that the application's own call causes once, such as a line of a report that it asked for
