@@ -136,11 +136,12 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
 void ServiceCore::logUnknownSession(int nSessionId, const mu::Msg& msg) const {
     constexpr std::string_view kRule = "- - - - - - - - - - - - - - - ";
     const std::vector<int> vecSessionIds = m_cameras.sessionIds();
-    writeLog(LogLevel::Plain, kRule);
+    // The application's request has the cameras listed whole, however many there are and however often it fails.
+    writeReportLine(LogLevel::Plain, kRule);
     for (const int nId : vecSessionIds) {
-        logPlain("v->pDataCore->sessionId()=%d", nId);
+        writeReportLine(LogLevel::Plain, formatString("v->pDataCore->sessionId()=%d", nId));
     }
-    writeLog(LogLevel::Plain, kRule);
+    writeReportLine(LogLevel::Plain, kRule);
     writeReportLine(LogLevel::Warning,
                     formatString("Send msg failed[nMsgType=%d, nMsgId=%d, nSessionId=%d, m_DataCorePtList.size()=%zu]. "
                                  "in ServiceCore::msgToDataCoreAndWaitForResultSessionId",

@@ -296,6 +296,28 @@ TEST_F(SenderFailure, TheLibrarysOwnRecordsTakeEveryValueThatIsANumberAndNameThe
     }
 }
 
+TEST_F(SenderFailure, EachUnreadableValueOfAReplyIsNamedAtOnceHoweverManyThereAre) {
+    // A camera that leaves empty every value it does not measure: more of them than the log writes of a kind at once.
+    constexpr const char* kKeys[] = {"recvDistance", "recvDis_a0", "recvDis_a1", "recvDis_b0",
+                                     "recvDis_b1",   "recvDis_c0", "recvDis_c1", "recvHumidity",
+                                     "recvK1",       "recvK2",     "recvK3",     "recvK4"};
+    std::string strReply = "OK recvEmiss=95&";
+    for (const char* szKey : kKeys) {
+        strReply += std::string(szKey) + "=&";
+    }
+    startCamera(ZV_KTR_DEVICE_NET_HS);
+    answerWith(strReply + "\n");
+    CalcParmInfo info{};
+    EXPECT_EQ(CmdSenderHS().getAllCalcParm(m_strIp, info), Done);
+    EXPECT_EQ(info.recvEmiss, 95);
+    for (const char* szKey : kKeys) {
+        EXPECT_EQ(countInLog("]:  ERROR! The calibration reply holds a value that is no number: " + std::string(szKey) +
+                             "=\"\"\r\n"),
+                  1)
+            << szKey;
+    }
+}
+
 TEST_F(SenderFailure, AReplyEndsAtAQuietGapButMayBeginLate) {
     startCamera(ZV_KTR_DEVICE_NET_HS);
     Reply reply = Reply::inPieces(2, std::chrono::seconds(20));

@@ -227,6 +227,9 @@ TEST_F(Session, EachRequestIsTracedWithItsIdHoweverManyTheApplicationMakes) {
     EXPECT_EQ(countInLog("]:   msg to ServiceCore msgId=") - nLoginSteps, 24);
     EXPECT_EQ(countInLog("]:   Send msg OK.[nMsgType="), 12);
     EXPECT_EQ(countInLog("]:  WARNING! Send msg failed[nMsgType="), 12);
+    // Each failed one lists the cameras, between two rules: 2 + 3 + ... + 13 of them.
+    EXPECT_EQ(countInLog("]:   v->pDataCore->sessionId()="), 90);
+    EXPECT_EQ(countInLog("]:   - - - - - - - - - - - - - - - \r\n"), 24);
 }
 
 TEST_F(Session, StatusFollowsTheVideoOrElseTheRawStream) {
