@@ -412,6 +412,9 @@ TEST_F(Control, APictureSettingThatMissesTheCameraChangesNothingUnlessTheLibrary
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nType << " " << c.nStreamType);
         Rig& rig = streaming(c.nType, c.nStreamType);
+        // Under a sanitizer on a busy machine the processing thread can fall behind 25 frames a second, and the
+        // picture settings, which queue up behind its frames twice, then miss their 3 s.
+        rig.camera.change([](sim::State& state) { state.nFrameRate = 5; });
         const auto fnTopOfBar = [&] {
             EXPECT_TRUE(rig.recorder.awaitPictures(rig.recorder.seen().nPictures + 2));
             const Recorder::Seen seen = rig.recorder.seen();
