@@ -30,6 +30,10 @@ constexpr CalibrationKey kSharedKeys[] = {
     {"currentGear", &CalcParmInfo::currentGear},
 };
 
+bool isDigits(std::string_view digits) {
+    return std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 /**
  * A sign and digits, perhaps with a point among them. The cameras write their numbers so, and "1e9" from one that
  * writes integers is no billion but a fault.
@@ -38,9 +42,6 @@ bool isDecimal(std::string_view text) {
     if (text.starts_with('+') || text.starts_with('-')) {
         text.remove_prefix(1);
     }
-    const auto isDigits = [](std::string_view digits) {
-        return std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
-    };
     const size_t nPoint = text.find('.');
     const std::string_view whole = text.substr(0, nPoint);
     const std::string_view fraction = nPoint == kNowhere ? std::string_view() : text.substr(nPoint + 1);
@@ -57,7 +58,7 @@ bool isScientific(std::string_view text) {
     if (power.starts_with('+') || power.starts_with('-')) {
         power.remove_prefix(1);
     }
-    return isDecimal(text.substr(0, nExponent)) && !power.empty() && power.find_first_not_of("0123456789") == kNowhere;
+    return isDecimal(text.substr(0, nExponent)) && !power.empty() && isDigits(power);
 }
 
 /** Read in the same way whatever locale the application has chosen. */

@@ -1,6 +1,7 @@
 #include "session/CameraList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/Log.h"
 
@@ -102,9 +103,7 @@ void CameraList::erase(int nLoginId) {
 }
 
 CameraList::DataCoreInfo* CameraList::find(int nLoginId) {
-    const auto it = std::find_if(m_DataCorePtList.begin(), m_DataCorePtList.end(),
-                                 [&](const DataCoreInfo& entry) { return entry.nLoginId == nLoginId; });
-    return it == m_DataCorePtList.end() ? nullptr : &*it;
+    return const_cast<DataCoreInfo*>(std::as_const(*this).find(nLoginId));
 }
 
 const CameraList::DataCoreInfo* CameraList::find(int nLoginId) const {
