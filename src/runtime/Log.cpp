@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "runtime/Clock.h"
 #include "runtime/FileDescriptor.h"
@@ -92,28 +94,33 @@ std::string escapeControls(std::string_view text, size_t nRoom) {
 class DailyLog {
 public:
     /**
-     * `kind` names the message, the same for each copy whatever it carries. `bLimited` false writes the line however
-     * often its kind came lately, and leaves the kind as it was.
+     * Writes one copy of a message of one or more lines, which go to the file together. `kind` names the message, the
+     * same for each copy whatever it carries. `bLimited` false writes the copy however often its kind came lately,
+     * and leaves the kind as it was.
      */
-    void append(LogLevel level, std::string_view kind, std::string_view text, bool bLimited) {
+    void append(LogLevel level, std::string_view kind, std::span<const std::string_view> lines, bool bLimited) {
         const std::lock_guard lock(m_mtxFile);
         const Clock::time_point now = Clock::now();
         beginToday();
         lookThroughKinds(now);
         if (!bLimited) {
-            writeLine(level, text, 0);
+            writeLines(level, lines, 0);
             return;
         }
         Kind& entry = kindOf(level, kind);
         refill(entry, now);
         if (entry.nCredit > 0) {
             takeCredit(entry, now);
-            entry.strHeld.clear();
-            writeLine(level, text, std::exchange(entry.nLeftOut, 0));
+            entry.vecHeld.clear();
+            writeLines(level, lines, std::exchange(entry.nLeftOut, 0));
         } else {
             ++entry.nLeftOut;
-            // Escaping only lengthens a text, so what lies beyond the line is never needed.
-            entry.strHeld.assign(text.substr(0, kMaxLineLength));
+            // The strings keep their room from copy to copy. Escaping only lengthens a text, so what lies beyond the
+            // line is never needed.
+            entry.vecHeld.resize(lines.size());
+            for (size_t nLine = 0; nLine < lines.size(); ++nLine) {
+                entry.vecHeld[nLine].assign(lines[nLine].substr(0, kMaxLineLength));
+            }
         }
     }
 
@@ -146,8 +153,8 @@ private:
         /** When the next credit comes, while there are fewer than `kBurst`. */
         Clock::time_point tRefill;
         uint64_t nLeftOut = 0;
-        /** The text of the last copy left out. */
-        std::string strHeld;
+        /** The lines of the last copy left out. */
+        std::vector<std::string> vecHeld;
     };
     using Kinds = std::list<Kind>;
 
@@ -218,7 +225,9 @@ private:
     void writeHeld(Kind& entry) {
         if (entry.nLeftOut > 0) {
             const uint64_t nLeftOut = std::exchange(entry.nLeftOut, 0);
-            writeLine(entry.level, std::exchange(entry.strHeld, {}), nLeftOut - 1);
+            const std::vector<std::string> vecHeld = std::exchange(entry.vecHeld, {});
+            const std::vector<std::string_view> vecLines(vecHeld.begin(), vecHeld.end());
+            writeLines(entry.level, vecLines, nLeftOut - 1);
         }
     }
 
@@ -227,14 +236,18 @@ private:
         m_index.clear();
     }
 
-    void writeLine(LogLevel level, std::string_view text, uint64_t nLeftOut) {
+    /** The count of the copies left out goes with the first line. */
+    void writeLines(LogLevel level, std::span<const std::string_view> lines, uint64_t nLeftOut) {
         if (!m_file.isOpen() && ensureDirExists(getLogDir())) {
             const std::string strPath = getLogDir() + "/" + m_strDate + ".txt";
             m_file = FileDescriptor(open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
         }
         if (m_file.isOpen()) {
-            const std::string strLine = formatLine(level, text, nLeftOut);
-            while (write(m_file.get(), strLine.data(), strLine.size()) < 0 && errno == EINTR) {
+            std::string strLines;
+            for (const std::string_view line : lines) {
+                strLines += formatLine(level, line, std::exchange(nLeftOut, 0));
+            }
+            while (write(m_file.get(), strLines.data(), strLines.size()) < 0 && errno == EINTR) {
             }
         }
     }
@@ -290,12 +303,17 @@ DailyLog& dailyLog() {
     return *s_log;
 }
 
-void appendToLog(LogLevel level, std::string_view kind, std::string_view text, bool bLimited) noexcept {
+void appendToLog(LogLevel level, std::string_view kind, std::span<const std::string_view> lines,
+                 bool bLimited) noexcept {
     try {
-        dailyLog().append(level, kind, text, bLimited);
+        dailyLog().append(level, kind, lines, bLimited);
     } catch (const std::exception&) {
-        // The line is dropped.
+        // The lines are dropped.
     }
+}
+
+void appendToLog(LogLevel level, std::string_view kind, std::string_view text, bool bLimited) noexcept {
+    appendToLog(level, kind, {&text, 1}, bLimited);
 }
 
 [[gnu::format(printf, 2, 0)]] void logFormatted(LogLevel level, const char* szFormat, va_list args) noexcept {
@@ -328,6 +346,15 @@ void writeLog(LogLevel level, std::string_view kind, std::string_view text) noex
 
 void writeReportLine(LogLevel level, std::string_view text) noexcept {
     appendToLog(level, text, text, false);
+}
+
+void writeReport(LogLevel level, std::string_view kind, std::span<const std::string> lines) noexcept {
+    try {
+        const std::vector<std::string_view> vecLines(lines.begin(), lines.end());
+        appendToLog(level, kind, vecLines, true);
+    } catch (const std::bad_alloc&) {
+        // The lines are dropped.
+    }
 }
 
 void writeHeldCounts() noexcept {

@@ -8,6 +8,7 @@
 // the count of the copies left out since the last one written.
 
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ void writeLog(LogLevel level, std::string_view kind, std::string_view text) noex
  * kind came lately, so that a report asked for twice in a second is whole both times.
  */
 void writeReportLine(LogLevel level, std::string_view text) noexcept;
+
+/**
+ * Writes the lines together, as one copy of `kind`, held back as a line of that kind would be: each copy that is
+ * written is whole, however many lines it has, and the first line carries the count of the copies left out before it.
+ * For a report that the library writes of itself, such as a list of its cameras, whatever the application's
+ * mistake that causes it.
+ */
+void writeReport(LogLevel level, std::string_view kind, std::span<const std::string> lines) noexcept;
 
 /**
  * Writes the last copy held back of each kind, with the count of the others, and forgets the kinds, as the log does

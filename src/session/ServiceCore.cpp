@@ -1,6 +1,8 @@
 #include "session/ServiceCore.h"
 
 #include <cinttypes>
+#include <string>
+#include <vector>
 
 #include "command/Detection.h"
 #include "command/WireText.h"
@@ -136,12 +138,14 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
 void ServiceCore::logUnknownSession(int nSessionId, const mu::Msg& msg) const {
     constexpr std::string_view kRule = "- - - - - - - - - - - - - - - ";
     const std::vector<int> vecSessionIds = m_cameras.sessionIds();
-    // The application's request has the cameras listed whole, however many there are and however often it fails.
-    writeReportLine(LogLevel::Plain, kRule);
+    // The cameras are listed whole, however many there are. An application whose timer polls a closed stream fails
+    // many times a second, so the list is held back as one line would be; the line with the request's id is not.
+    std::vector<std::string> vecList{std::string(kRule)};
     for (const int nId : vecSessionIds) {
-        writeReportLine(LogLevel::Plain, formatString("v->pDataCore->sessionId()=%d", nId));
+        vecList.push_back(formatString("v->pDataCore->sessionId()=%d", nId));
     }
-    writeReportLine(LogLevel::Plain, kRule);
+    vecList.emplace_back(kRule);
+    writeReport(LogLevel::Plain, "the cameras' session ids, for a request to an unknown session", vecList);
     writeReportLine(LogLevel::Warning,
                     formatString("Send msg failed[nMsgType=%d, nMsgId=%d, nSessionId=%d, m_DataCorePtList.size()=%zu]. "
                                  "in ServiceCore::msgToDataCoreAndWaitForResultSessionId",

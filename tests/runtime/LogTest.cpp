@@ -160,6 +160,19 @@ TEST(Log, ClosingTheLogWritesTheCountsHeldBackAndStartsAfresh) {
     EXPECT_EQ(support::countInLog("ERROR! Cannot find first frame."), 12);
 }
 
+TEST(Log, AReportIsHeldBackWholeAndItsFirstLineCountsThoseLeftOut) {
+    for (int nCopy = 0; nCopy < 12; ++nCopy) {
+        const std::string strLines[] = {"- -", "id=" + std::to_string(nCopy), "id\n=\r", "- -"};
+        writeReport(LogLevel::Plain, "a list", strLines);
+    }
+    EXPECT_EQ(support::countInLog("]:   - -\r\n"), 20);
+    EXPECT_EQ(support::countInLog("]:   id\\n=\\r\r\n"), 10);
+    writeHeldCounts();
+    EXPECT_THAT(support::logText(), MatchesRegex(".*]:   id=9\r\n[^\n]*]:   id\\\\n=\\\\r\r\n[^\n]*]:   - -\r\n"
+                                                 "[^\n]*]:   - - \\(1 more left out\\)\r\n[^\n]*]:   id=11\r\n"
+                                                 "[^\n]*]:   id\\\\n=\\\\r\r\n[^\n]*]:   - -\r\n"));
+}
+
 /** In a process of its own, which ends in the test. */
 TEST(Log, TheEndOfTheProcessWritesTheCountsHeldBack) {
     support::expectInFreshProcess([] {

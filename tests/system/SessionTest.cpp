@@ -1,8 +1,11 @@
 // Starting the library, logging in and out, opening and closing.
 
+#include <algorithm>
 #include <atomic>
 #include <set>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "support/FreshProcess.h"
 #include "system/SystemTest.h"
@@ -221,15 +224,59 @@ TEST_F(Session, EachRequestIsTracedWithItsIdHoweverManyTheApplicationMakes) {
         EXPECT_GE(ZV_KTR_SDK_Login(deviceAt("127.0.0.9", ZV_KTR_DEVICE_NET_HS), 0), ZV_KTR_MIN_ID);
         int nGear = -1;
         EXPECT_EQ(ZV_KTR_SDK_GetVskGear(rig.nSessionId, &nGear), ZV_KTR_OK);
-        EXPECT_NE(ZV_KTR_SDK_GetVskGear(rig.nSessionId + 1, &nGear), ZV_KTR_OK);
+        // Ten, as many lists of the cameras as the log writes in a burst.
+        EXPECT_TRUE(nRequest >= 10 || ZV_KTR_SDK_GetVskGear(rig.nSessionId + 1, &nGear) != ZV_KTR_OK);
     }
     // Two for each login: before and after it is handed to the service thread.
     EXPECT_EQ(countInLog("]:   msg to ServiceCore msgId=") - nLoginSteps, 24);
     EXPECT_EQ(countInLog("]:   Send msg OK.[nMsgType="), 12);
-    EXPECT_EQ(countInLog("]:  WARNING! Send msg failed[nMsgType="), 12);
-    // Each failed one lists the cameras, between two rules: 2 + 3 + ... + 13 of them.
-    EXPECT_EQ(countInLog("]:   v->pDataCore->sessionId()="), 90);
-    EXPECT_EQ(countInLog("]:   - - - - - - - - - - - - - - - \r\n"), 24);
+    EXPECT_EQ(countInLog("]:  WARNING! Send msg failed[nMsgType="), 10);
+    // Each failed one lists the cameras, between two rules: 2 + 3 + ... + 11 of them.
+    EXPECT_EQ(countInLog("]:   v->pDataCore->sessionId()="), 65);
+    EXPECT_EQ(countInLog("]:   - - - - - - - - - - - - - - - \r\n"), 20);
+}
+
+/** The number of cameras in each list that the log holds, from one rule to the next. */
+std::vector<int> listedCameras() {
+    std::vector<int> vecLists;
+    std::istringstream log(support::logText());
+    bool bInList = false;
+    for (std::string strLine; std::getline(log, strLine);) {
+        if (strLine.find("]:   - - - - - - - - - - - - - - - ") != std::string::npos) {
+            if (!bInList) {
+                vecLists.push_back(0);
+            }
+            bInList = !bInList;
+        } else if (bInList) {
+            EXPECT_THAT(strLine, testing::HasSubstr("]:   v->pDataCore->sessionId()="));
+            ++vecLists.back();
+        }
+    }
+    EXPECT_FALSE(bInList) << "a list without its closing rule";
+    return vecLists;
+}
+
+TEST_F(Session, AnApplicationThatPollsAClosedStreamHasEachCallLoggedAndTheCamerasListedOnceASecond) {
+    int nStale = 0;
+    for (int nCamera = 0; nCamera < 8; ++nCamera) {
+        nStale = std::max(nStale, streaming(ZV_KTR_DEVICE_JX2).nSessionId + 1);
+    }
+    const int nFailedBefore = countInLog("]:  WARNING! Send msg failed[nMsgType=");
+    const size_t nListsBefore = listedCameras().size();
+    // A timer fifty times a second, for ten seconds.
+    auto tick = std::chrono::steady_clock::now();
+    for (int nCall = 0; nCall < 500; ++nCall) {
+        EXPECT_EQ(ZV_KTR_SDK_FocusStop(nStale), ZV_KTR_ERROR);
+        std::this_thread::sleep_until(tick += 20ms);
+    }
+    EXPECT_EQ(countInLog("]:  WARNING! Send msg failed[nMsgType=") - nFailedBefore, 500);
+    const std::vector<int> vecLists = listedCameras();
+    // Ten at once, then one a second.
+    EXPECT_GE(vecLists.size() - nListsBefore, 10U);
+    EXPECT_LE(vecLists.size() - nListsBefore, 30U);
+    EXPECT_THAT(std::vector(vecLists.begin() + static_cast<ptrdiff_t>(nListsBefore), vecLists.end()), testing::Each(8));
+    // The list that follows those left out says how many they were.
+    EXPECT_GE(countInLog("]:   - - - - - - - - - - - - - - -  ("), 1);
 }
 
 TEST_F(Session, StatusFollowsTheVideoOrElseTheRawStream) {
