@@ -15,3 +15,12 @@ int api::send(Target target, mu::OwnedMsg pMsg) {
     return target.bSessionId ? service->msgToDataCoreAndWaitForResultSessionId(target.nId, std::move(pMsg), kTimeout)
                              : service->msgToDataCoreAndWaitForResult(target.nId, std::move(pMsg), kTimeout);
 }
+
+bool api::refusesHere(Target target, mu::Msg& request) {
+    const ServiceLease service;
+    if (!service) {
+        return false;
+    }
+    return target.bSessionId ? service->refusesOnThisThreadSessionId(target.nId, request)
+                             : service->refusesOnThisThread(target.nId, request);
+}

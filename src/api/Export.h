@@ -62,6 +62,20 @@ bool hasServiceCore();
  */
 int send(Target target, mu::OwnedMsg pMsg);
 
+/**
+ * Whether the camera refuses the request at once on this thread, as it refuses some from its own callbacks, and logs
+ * why. An export that makes several requests asks this of each before it sends the first, so that it fails at once
+ * instead of waiting its turn for one request while a later one can only fail. False when the library is not
+ * initialised or no camera has the id: `send` tells those.
+ */
+bool refusesHere(Target target, mu::Msg& request);
+
+template <MsgType N>
+bool refusesHere(Target target, basic::MsgFields<N> fields = {}, SourcePlace place = here()) {
+    const mu::OwnedMsg pMsg = createMsg<N>(std::move(fields), place);
+    return refusesHere(target, *pMsg);
+}
+
 /** `request<MSG_TYPE_GET_KF>(byLoginId(loginId), {.pOutValue = kf})` */
 template <MsgType N>
 int request(Target target, basic::MsgFields<N> fields = {}, SourcePlace place = here()) {

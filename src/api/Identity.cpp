@@ -76,6 +76,12 @@ int ZV_KTR_SDK_GetDeviceInfo(int loginId, DeviceInfo* info, int /*unused*/) {
         return ZV_KTR_ERROR_GET_DEVICE_INFO;
     }
     logPlain("ZV_KTR_SDK_GetDeviceInfo");
+    // The version goes to the camera and waits its turn; the rest comes with the next frame, which the camera's own
+    // frame callback must not wait for.
+    if (guarded(true, [&] { return refusesHere<MSG_TYPE_DEVICE_INFO>(byLoginId(loginId)); })) {
+        logError("MSG_TYPE_DEVICE_INFO failed.");
+        return ZV_KTR_ERROR_GET_DEVICE_INFO;
+    }
     char szArm[ZV_KTR_TEXT_SIZE] = {};
     if (ZV_KTR_SDK_GetArmVersion(loginId, szArm, 0) != ZV_KTR_OK) {
         logError("ZV_KTR_SDK_GetArmVersion failed.");

@@ -111,11 +111,26 @@ int readKf(Target target, int* pKf, const char* szExport) {
     return nResult == ZV_KTR_OK ? ZV_KTR_OK : callFailed(szExport);
 }
 
+/**
+ * Whether one of the reads of `ZV_KTR_SDK_getMeasureParamInfo` would be refused on this thread. The calibration goes
+ * to the camera and waits its turn; B2, KF and the VSK gear come with the next frame, which the camera's own frame
+ * callback must not wait for.
+ */
+bool refusesAMeasureParamRead(int nLoginId) {
+    const Target target = byLoginId(nLoginId);
+    return guarded(true, [&] {
+        return refusesHere<MSG_TYPE_GET_MEASURE_PARAM>(target) ||
+               refusesHere<MSG_TYPE_GET_CALC_PARM>(target, {{{param_key::kParmName, parm_name::kReadB2}}}) ||
+               refusesHere<MSG_TYPE_GET_KF>(target) || refusesHere<MSG_TYPE_GET_VSK_GEAR>(target);
+    });
+}
+
 }  // namespace
 
 int ZV_KTR_SDK_getMeasureParamInfo(int loginId, MeasureParmInfo* info) {
     MeasureParmInfo values{};
-    if (!readCalibration(loginId, kMeasureWords, values) || ZV_KTR_SDK_getB2(loginId, &values.b2, 0) != ZV_KTR_OK ||
+    if (refusesAMeasureParamRead(loginId) || !readCalibration(loginId, kMeasureWords, values) ||
+        ZV_KTR_SDK_getB2(loginId, &values.b2, 0) != ZV_KTR_OK ||
         ZV_KTR_SDK_GetGearKfL(loginId, &values.kf) != ZV_KTR_OK ||
         ZV_KTR_SDK_GetVskGearL(loginId, &values.vskGear) != ZV_KTR_OK) {
         return ZV_KTR_ERROR;

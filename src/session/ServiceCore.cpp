@@ -1,6 +1,7 @@
 #include "session/ServiceCore.h"
 
 #include <cinttypes>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,23 @@ int ServiceCore::createDataCore(DeviceInfo deviceInfo) {
     return nLoginId;
 }
 
+namespace {
+
+std::function<bool(const ::DataCore&)> byLoginId(int nLoginId) {
+    return [nLoginId](const ::DataCore& camera) { return camera.loginId() == nLoginId; };
+}
+
+std::function<bool(const ::DataCore&)> bySessionId(int nSessionId) {
+    // -1 is also what a failed open returns, and must not reach whichever camera has not been opened yet.
+    return [nSessionId](const ::DataCore& camera) {
+        return nSessionId != ::DataCore::kNoSessionId && camera.sessionId() == nSessionId;
+    };
+}
+
+}  // namespace
+
 int ServiceCore::msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, int nTimeoutMs) {
-    const auto fnChooses = [&](const ::DataCore& camera) { return camera.loginId() == nLoginId; };
+    const auto fnChooses = byLoginId(nLoginId);
     if (m_cameras.refusesOwnCallback(fnChooses, *pMsg)) {
         return ::DataCore::failureCode(pMsg->nMsgType);
     }
@@ -117,10 +133,7 @@ int ServiceCore::msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, 
 }
 
 int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::OwnedMsg pMsg, int nTimeoutMs) {
-    // -1 is also what a failed open returns, and must not reach whichever camera has not been opened yet.
-    const auto fnChooses = [&](const ::DataCore& camera) {
-        return nSessionId != ::DataCore::kNoSessionId && camera.sessionId() == nSessionId;
-    };
+    const auto fnChooses = bySessionId(nSessionId);
     if (m_cameras.refusesOwnCallback(fnChooses, *pMsg)) {
         return ::DataCore::failureCode(pMsg->nMsgType);
     }
@@ -133,6 +146,14 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
                                                   "ServiceCore::msgToDataCoreAndWaitForResultSessionId",
                                                   pMsg->nMsgType, pMsg->nMsgId));
     return turn.camera()->msgToDataCoreAndWaitForResult(std::move(pMsg), nTimeoutMs);
+}
+
+bool ServiceCore::refusesOnThisThread(int nLoginId, mu::Msg& request) {
+    return m_cameras.refusesOwnCallback(byLoginId(nLoginId), request);
+}
+
+bool ServiceCore::refusesOnThisThreadSessionId(int nSessionId, mu::Msg& request) {
+    return m_cameras.refusesOwnCallback(bySessionId(nSessionId), request);
 }
 
 void ServiceCore::logUnknownSession(int nSessionId, const mu::Msg& msg) const {

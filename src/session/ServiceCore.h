@@ -25,6 +25,13 @@ public:
     int msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, int nTimeoutMs);
     int msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::OwnedMsg pMsg, int nTimeoutMs);
 
+    /**
+     * Whether the camera refuses the request at once on the calling thread, as the two above do before its turn
+     * (`DataCore::refusesOwnCallback`), and logs why. False when no camera has the id.
+     */
+    bool refusesOnThisThread(int nLoginId, mu::Msg& request);
+    bool refusesOnThisThreadSessionId(int nSessionId, mu::Msg& request);
+
 private:
     int msgToThisServiceCoreAndWaitForResult(mu::OwnedMsg pMsg, int nFailure);
     void logUnknownSession(int nSessionId, const mu::Msg& msg) const;

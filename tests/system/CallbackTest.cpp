@@ -70,7 +70,8 @@ TEST_F(Callbacks, FailAtOnceToAskForWhatTheirOwnThreadMustServe) {
 }
 
 TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
-    Rig& rig = streaming(ZV_KTR_DEVICE_JX2);
+    // A family that has every measure parameter.
+    Rig& rig = streaming(ZV_KTR_DEVICE_KP12B_640X480_HS);
     Rig& busy = streaming(ZV_KTR_DEVICE_JX);
     busy.camera.misbehave(sim::Channel::Http, sim::Reply::silent());
     busy.camera.clearRequests();
@@ -110,6 +111,25 @@ TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
              return ZV_KTR_SDK_GetDetectorGear(rig.nSessionId, &nGear);
          },
          ZV_KTR_ERROR_REQUEST},
+        // These two ask the camera first, which waits its turn, and then for what the frame brings.
+        {"device information",
+         [&] {
+             DeviceInfo info{};
+             info.DevType = -7;
+             const int nResult = ZV_KTR_SDK_GetDeviceInfo(rig.nLoginId, &info, 0);
+             EXPECT_EQ(info.DevType, -7);
+             return nResult;
+         },
+         ZV_KTR_ERROR_GET_DEVICE_INFO},
+        {"measure parameters",
+         [&] {
+             MeasureParmInfo info{};
+             info.emiss = -7;
+             const int nResult = ZV_KTR_SDK_getMeasureParamInfo(rig.nLoginId, &info);
+             EXPECT_EQ(info.emiss, -7);
+             return nResult;
+         },
+         ZV_KTR_ERROR},
         {"close", [&] { return ZV_KTR_SDK_CloseStream(rig.nSessionId); }, ZV_KTR_ERROR_CLOSE_STREAM},
     };
     // One ask in each of five frames in a row.
@@ -137,6 +157,14 @@ TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
     EXPECT_LE(nBusyEndedAtLast - nBusyEndedAtFirst, 2);
     EXPECT_TRUE(rig.recorder.awaitRawFrames(3));
     EXPECT_FALSE(std::filesystem::exists(strFile));
+
+    // From a thread of the application's, they wait for their turn and succeed.
+    bDone = true;
+    DeviceInfo info{};
+    EXPECT_EQ(ZV_KTR_SDK_GetDeviceInfo(rig.nLoginId, &info, 0), ZV_KTR_OK);
+    EXPECT_EQ(info.DevType, ZV_KTR_DEVICE_KP12B_640X480_HS);
+    MeasureParmInfo measure{};
+    EXPECT_EQ(ZV_KTR_SDK_getMeasureParamInfo(rig.nLoginId, &measure), ZV_KTR_OK);
 }
 
 TEST_F(Callbacks, CannotLogOutTheirOwnCameraAndLearnItAtOnceWhileAnotherLogsIn) {
