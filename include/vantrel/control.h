@@ -21,7 +21,9 @@
  * - The camera's image, packet, raw-frame and expert callbacks run on the thread that serves most of its requests:
  *   called from one of them, such a request fails at once with its failure code, whatever is asked of other cameras,
  *   as it could not be served before the callback returns. Among them are the snapshots, the reads that wait for the
- *   next frame, the picture settings, the raw frame rate and the commands. The ARM version, the serial number and
+ *   next frame, the picture settings, the raw frame rate and the commands. A function that makes several requests
+ *   then fails at once, before any of them, when one of its requests is refused so, except
+ *   `ZV_KTR_SDK_GetDeviceVersion`, which hands out the part that it can read. The ARM version, the serial number and
  *   most reads and writes of the measurement parameters go straight to the camera and are served there, as is
  *   everything from the status callback. A request that is served waits for its turn also when a callback makes
  *   it: from one of those four callbacks, to its own camera or another, it holds up that camera's frames until the

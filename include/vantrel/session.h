@@ -39,6 +39,10 @@ ZV_KTR_API int ZV_KTR_SDK_Release(void);
  * names no family, the camera is asked for its family, which takes several seconds when it does not answer; otherwise
  * it is not contacted before a stream is opened. `Ip` is an address or host name: letters, digits, '.', '-' and '_'.
  *
+ * Logins and logouts are served one at a time, so while a camera is asked for its family every other login and
+ * logout waits: some 19 s when the camera's ports accept and never answer. Called from a stream's callback, either
+ * holds up that camera's frames as long.
+ *
  * Returns the login id (at least `ZV_KTR_MIN_ID`), or `ZV_KTR_ERROR_LOGIN`.
  */
 ZV_KTR_API int ZV_KTR_SDK_Login(DeviceInfo info, int unused);
@@ -47,7 +51,8 @@ ZV_KTR_API int ZV_KTR_SDK_Login(DeviceInfo info, int unused);
  * Ends the camera's stream and recordings and frees all that belongs to it, after the requests that came before.
  * Those to this camera whose turn has not yet begun fail as for an unknown id. When this returns `ZV_KTR_OK`, which
  * it also does for an id that no camera has, no callback of the camera runs any more. Returns `ZV_KTR_ERROR_LOGOUT`
- * before `ZV_KTR_SDK_Init` and from the camera's own callbacks.
+ * before `ZV_KTR_SDK_Init` and from the camera's own callbacks. It waits for a login that is asking a camera for its
+ * family (see `ZV_KTR_SDK_Login`), and the frames of a callback that calls it wait as long.
  */
 ZV_KTR_API int ZV_KTR_SDK_Logout(int loginId);
 
