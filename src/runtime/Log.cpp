@@ -242,10 +242,11 @@ private:
             const std::string strPath = getLogDir() + "/" + m_strDate + ".txt";
             m_file = FileDescriptor(open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
         }
-        if (m_file.isOpen()) {
-            std::string strLines;
-            for (const std::string_view line : lines) {
-                strLines += formatLine(level, line, std::exchange(nLeftOut, 0));
+        if (m_file.isOpen() && !lines.empty()) {
+            // Most messages are one line, which is written as it was formatted, without a copy.
+            std::string strLines = formatLine(level, lines.front(), nLeftOut);
+            for (const std::string_view line : lines.subspan(1)) {
+                strLines += formatLine(level, line, 0);
             }
             while (write(m_file.get(), strLines.data(), strLines.size()) < 0 && errno == EINTR) {
             }
