@@ -63,10 +63,14 @@ TEST_F(Callbacks, FailAtOnceToAskForWhatTheirOwnThreadMustServe) {
     EXPECT_FALSE(std::filesystem::exists(strFile));
 
     // The status callback runs on another thread, which the next frame does not wait for.
+    DeviceInfo info{};
     ASSERT_TRUE(rig.recorder.inNextStatus([&](const StreamStatusInfo&) {
         EXPECT_EQ(ZV_KTR_SDK_SnapPictureNoCbFullPath(rig.nSessionId, strFile.c_str()), ZV_KTR_OK);
+        // Its version, then what the next frame brings.
+        EXPECT_EQ(ZV_KTR_SDK_GetDeviceInfo(rig.nLoginId, &info, 0), ZV_KTR_OK);
     }));
     EXPECT_TRUE(std::filesystem::exists(strFile));
+    EXPECT_EQ(info.DevType, ZV_KTR_DEVICE_JX2);
 }
 
 TEST_F(Callbacks, AreRefusedAtOnceWhileAnotherCameraKeepsTheLibraryBusy) {
