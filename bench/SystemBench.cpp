@@ -21,11 +21,14 @@ using namespace std::chrono_literals;
 using support::report;
 
 constexpr int kCameras = 32;
-// Each round measures one camera and then all, so that the two see much the same machine.
+// A round takes the two figures of a ratio at much the same time, so that they see much the same machine: one camera
+// and then all, or the library and ffmpeg side by side. The cost of a picture differs from one process to the next by
+// more than it varies within one, which fresh processes in every round even out.
 constexpr int kRounds = 3;
 constexpr int kWindowsWithOne = 5;
 constexpr int kWindowsWithAll = 10;
 constexpr double kFramesPerSecond = 25;
+constexpr auto kVideoRound = 20s;
 
 /** Measures in a child process, so that no measurement finds memory or threads of an earlier one. */
 template <class Measure, class... Args>
@@ -75,6 +78,15 @@ private:
     bool m_bAllMet = true;
 };
 
+/** The ratio of each round, to the end of the line. */
+void reportRounds(const std::vector<double>& vecRatios) {
+    report("ratios of the rounds");
+    for (const double fRatio : vecRatios) {
+        report(" %.3f", fRatio);
+    }
+    report("\n");
+}
+
 template <int kDeviceType>
 void benchRawStreams(Sheet& sheet) {
     std::vector<double> vecOne;
@@ -95,11 +107,8 @@ void benchRawStreams(Sheet& sheet) {
     }
     const auto fSent = static_cast<double>(nSent);
     const double fSeconds = static_cast<double>(kRounds * kWindowsWithAll * bench::kRawWindow.count());
-    report("  %lu frames sent, %lu delivered; ratios of the rounds", nSent, nDelivered);
-    for (const double fRatio : vecRatios) {
-        report(" %.3f", fRatio);
-    }
-    report("\n");
+    report("  %lu frames sent, %lu delivered; ", nSent, nDelivered);
+    reportRounds(vecRatios);
     // Cameras that fall behind, or that a slow TCP receiver holds back, would make the rest look better than it is.
     sheet.atLeast("sent, % of the frame rate", 100 * fSent / (kCameras * kFramesPerSecond * fSeconds), 99);
     sheet.atLeast("delivered, % of those sent", 100 * static_cast<double>(nDelivered) / fSent, 99.9);
@@ -110,10 +119,20 @@ void benchRawStreams(Sheet& sheet) {
 }
 
 void benchVideo(Sheet& sheet) {
-    const auto video = inFreshProcess(bench::measureVideoStream, 30s);
-    Sheet::note("processor ms a picture", 1e3 * video.fOurCpuSecondsPerPicture);
-    Sheet::note("the same for ffmpeg -threads 1", 1e3 * video.fFfmpegCpuSecondsPerPicture);
-    sheet.atMost("ratio", video.fOurCpuSecondsPerPicture / video.fFfmpegCpuSecondsPerPicture, 1.2);
+    std::vector<double> vecOurs;
+    std::vector<double> vecFfmpeg;
+    std::vector<double> vecRatios;
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        const auto video = inFreshProcess(bench::measureVideoStream, kVideoRound);
+        vecOurs.push_back(1e3 * video.fOurCpuSecondsPerPicture);
+        vecFfmpeg.push_back(1e3 * video.fFfmpegCpuSecondsPerPicture);
+        vecRatios.push_back(video.fOurCpuSecondsPerPicture / video.fFfmpegCpuSecondsPerPicture);
+    }
+    report("  ");
+    reportRounds(vecRatios);
+    Sheet::note("processor ms a picture", bench::median(vecOurs));
+    Sheet::note("the same for ffmpeg -threads 1", bench::median(vecFfmpeg));
+    sheet.atMost("ratio, median of the rounds", bench::median(vecRatios), 1.2);
 }
 
 void benchIdle(Sheet& sheet) {

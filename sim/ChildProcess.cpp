@@ -29,13 +29,20 @@ void ChildProcess::writeLine(const std::string& strLine) const {
 }
 
 std::optional<std::string> ChildProcess::readLine() const {
-    std::string strLine;
-    for (char character = 0; TEMP_FAILURE_RETRY(read(m_output.fd(), &character, 1)) == 1; strLine += character) {
-        if (character == '\n') {
-            return strLine;
+    // A byte at a time would cost a system call each, and a benchmark counts the reader's processor time.
+    size_t nEnd = m_strUnread.find('\n');
+    while (nEnd == std::string::npos) {
+        std::array<char, 4096> aBytes{};
+        const ssize_t nRead = TEMP_FAILURE_RETRY(read(m_output.fd(), aBytes.data(), aBytes.size()));
+        if (nRead <= 0) {
+            return std::nullopt;
         }
+        m_strUnread.append(aBytes.data(), static_cast<size_t>(nRead));
+        nEnd = m_strUnread.find('\n');
     }
-    return std::nullopt;
+    std::string strLine = m_strUnread.substr(0, nEnd);
+    m_strUnread.erase(0, nEnd + 1);
+    return strLine;
 }
 
 void ChildProcess::setFrozen(bool bFrozen) const {

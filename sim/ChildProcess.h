@@ -21,7 +21,7 @@ public:
     ~ChildProcess();
 
     void writeLine(const std::string& strLine) const;
-    /** Waits for the next line; nothing when the program has ended. */
+    /** Waits for the next line; nothing when the program has ended, also when it left a line unfinished. */
     std::optional<std::string> readLine() const;
 
     void setFrozen(bool bFrozen) const;
@@ -41,6 +41,8 @@ private:
     /** Both ends stay open, so that writing to a program that has ended raises no SIGPIPE. */
     Pipe m_input;
     Descriptor m_output;
+    /** What has been read of the output beyond the last line returned. */
+    mutable std::string m_strUnread;
 };
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "sim/Camera.h"
+#include "sim/ChildProcess.h"
 #include "sim/Socket.h"
 #include "support/Support.h"
 
@@ -200,6 +201,14 @@ TEST(SimulatorProgram, AnswersCommandsAndEndsCleanlyOnSigterm) {
         " <commands >answers & until grep -qs error answers; do sleep 0.05; done; kill $!; wait $!");
     EXPECT_EQ(result.nExitCode, 0);
     EXPECT_THAT(support::readFile("answers"), StartsWith("ready\nok\nok 0 0 0\nerror"));
+}
+
+TEST(ChildProcess, HandsOnEveryLineOfOutputThatArrivesAtOnce) {
+    const sim::ChildProcess printer({"printf", "one\\ntwo\\n\\nthree"});
+    EXPECT_EQ(printer.readLine(), "one");
+    EXPECT_EQ(printer.readLine(), "two");
+    EXPECT_EQ(printer.readLine(), "");
+    EXPECT_EQ(printer.readLine(), std::nullopt);
 }
 
 }  // namespace
