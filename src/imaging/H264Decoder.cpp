@@ -41,9 +41,15 @@ bool setUp(H264DecoderState& state) {
 
 /** Where the next unit of the stream begins, from `nFrom` on: at its start code, or at the end of the packet. */
 size_t nextUnit(std::span<const uint8_t> packet, size_t nFrom) {
-    for (size_t nAt = nFrom; nAt + 2 < packet.size(); ++nAt) {
-        if (packet[nAt] == 0 && packet[nAt + 1] == 0 && packet[nAt + 2] == 1) {
-            return nAt;
+    // A coded picture holds few bytes of 1, so the search goes from one to the next and looks at the two before it.
+    for (size_t nOne = nFrom + 2; nOne < packet.size(); ++nOne) {
+        const auto* pOne = static_cast<const uint8_t*>(std::memchr(&packet[nOne], 1, packet.size() - nOne));
+        if (pOne == nullptr) {
+            break;
+        }
+        nOne = pOne - packet.data();
+        if (packet[nOne - 1] == 0 && packet[nOne - 2] == 0) {
+            return nOne - 2;
         }
     }
     return packet.size();
@@ -63,8 +69,10 @@ bool isSlice(std::span<const uint8_t> unit) {
  */
 bool fits(H264DecoderState& state, std::span<const uint8_t> unit, int nWidth, int nHeight) {
     const int64_t nMaxPixels = kMaxPixelsPerShownPixel * std::max(nWidth, 0) * std::max(nHeight, 0);
-    std::vector<uint8_t> vecPadded(unit.size() + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::copy(unit.begin(), unit.end(), vecPadded.begin());
+    // The parser reads beyond the unit, into padding that must be zero.
+    std::vector<uint8_t>& vecPadded = state.vecParserInput;
+    vecPadded.assign(unit.begin(), unit.end());
+    vecPadded.resize(unit.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     uint8_t* pUnit = nullptr;
     int nUnitSize = 0;
     av_parser_parse2(state.pParser.get(), state.pParserCodec.get(), &pUnit, &nUnitSize, vecPadded.data(),
@@ -92,20 +100,24 @@ bool fits(H264DecoderState& state, std::span<const uint8_t> unit, int nWidth, in
 /**
  * The packet without the parts of pictures that may not be decoded, each looked at on its own: a packet may hold
  * more than one picture. The stream's headers stay, so that the decoder knows what the parser knows: it takes the
- * size of the next picture from them.
+ * size of the next picture from them. When a unit is left out, the rest are copied to `vecKept`.
  */
-std::vector<uint8_t> fittingUnits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight) {
-    std::vector<uint8_t> vecKept;
-    vecKept.reserve(packet.size());
+std::span<const uint8_t> fittingUnits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth,
+                                      int nHeight, std::vector<uint8_t>& vecKept) {
+    bool bAllFit = true;
     for (size_t nStart = 0; nStart < packet.size();) {
         const size_t nEnd = nextUnit(packet, nStart + 3);
         const std::span<const uint8_t> unit = packet.subspan(nStart, nEnd - nStart);
-        if (fits(state, unit, nWidth, nHeight)) {
+        if (!fits(state, unit, nWidth, nHeight)) {
+            if (std::exchange(bAllFit, false)) {
+                vecKept.assign(packet.begin(), packet.begin() + static_cast<ptrdiff_t>(nStart));
+            }
+        } else if (!bAllFit) {
             vecKept.insert(vecKept.end(), unit.begin(), unit.end());
         }
         nStart = nEnd;
     }
-    return vecKept;
+    return bAllFit ? packet : vecKept;
 }
 
 bool sendPacket(H264DecoderState& state, std::span<const uint8_t> packet) {
@@ -136,8 +148,9 @@ bool decodeH264(H264DecoderState& state, std::span<const uint8_t> packet, int nW
         (!state.pCodec && !setUp(state))) {
         return false;
     }
-    const std::vector<uint8_t> vecKept = fittingUnits(state, packet, nWidth, nHeight);
-    if (vecKept.empty() || !sendPacket(state, vecKept)) {
+    std::vector<uint8_t> vecKept;
+    const std::span<const uint8_t> kept = fittingUnits(state, packet, nWidth, nHeight, vecKept);
+    if (kept.empty() || !sendPacket(state, kept)) {
         return false;
     }
     bool bCompleted = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "imaging/PixelConverter.h"
 
@@ -17,6 +18,8 @@ struct H264DecoderState {
     /** Reads the picture size from the stream's headers, before the decoder makes room for such a picture. */
     std::unique_ptr<AVCodecParserContext, CloseParser> pParser;
     ffmpeg::CodecPtr pParserCodec;
+    /** A unit for the parser, with its padding; kept from packet to packet for its memory. */
+    std::vector<uint8_t> vecParserInput;
     /** The last size that was too large, named once in the log. */
     std::pair<int, int> refusedSize;
     ffmpeg::PacketPtr pPacket;
