@@ -175,8 +175,10 @@ void AviRecorderMin::writePacket(std::span<const uint8_t> packet) {
     const bool bKeyFrame = isKeyFrame(packet);
     if (isOpen()) {
         if (m_nPacketCount == 0 && !bKeyFrame) {
-            for (const std::vector<uint8_t>& vecKept : m_vecSinceKeyFrame) {
-                store(vecKept, m_nPacketCount == 0);
+            const std::span<const uint8_t> kept = m_vecKeptBytes;
+            for (size_t nStart = 0; const size_t nEnd : m_vecKeptEnds) {
+                store(kept.subspan(nStart, nEnd - nStart), m_nPacketCount == 0);
+                nStart = nEnd;
             }
         }
         store(packet, bKeyFrame);
@@ -209,17 +211,24 @@ void AviRecorderMin::store(std::span<const uint8_t> packet, bool bKeyFrame) {
 
 void AviRecorderMin::keep(std::span<const uint8_t> packet, bool bKeyFrame) {
     if (bKeyFrame) {
-        m_vecSinceKeyFrame.clear();
+        m_vecKeptBytes.clear();
+        m_vecKeptEnds.clear();
         m_nKeptBytes = 0;
-    } else if (m_vecSinceKeyFrame.empty()) {
+    } else if (m_vecKeptEnds.empty()) {
         return;
     }
     m_nKeptBytes += packet.size();
     if (m_nKeptBytes > kMaxKeptBytes) {
-        m_vecSinceKeyFrame.clear();
+        forgetStream();
     } else {
-        m_vecSinceKeyFrame.emplace_back(packet.begin(), packet.end());
+        m_vecKeptBytes.insert(m_vecKeptBytes.end(), packet.begin(), packet.end());
+        m_vecKeptEnds.push_back(m_vecKeptBytes.size());
     }
+}
+
+void AviRecorderMin::forgetStream() {
+    m_vecKeptBytes = {};
+    m_vecKeptEnds = {};
 }
 
 bool AviRecorderMin::close() {

@@ -33,7 +33,7 @@ public:
     /** To be given every packet of the stream, also while no file is open. */
     void writePacket(std::span<const uint8_t> packet);
     /** The stream has ended: what was kept of it must not begin a recording of the next one. */
-    void forgetStream() { m_vecSinceKeyFrame.clear(); }
+    void forgetStream();
 
     /** False when no file was open, or when any part of it could not be written. It is closed all the same. */
     bool close();
@@ -60,6 +60,8 @@ private:
     int64_t m_nByteCount = 0;
     bool m_bWriteFailed = false;
 
-    std::vector<std::vector<uint8_t>> m_vecSinceKeyFrame;
+    /** The packets since the last key frame one after the other, and where each ends. Their memory is reused. */
+    std::vector<uint8_t> m_vecKeptBytes;
+    std::vector<size_t> m_vecKeptEnds;
     size_t m_nKeptBytes = 0;
 };
