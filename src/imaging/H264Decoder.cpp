@@ -20,6 +20,9 @@ constexpr int kMacroblockRows = 32;
 constexpr uint8_t kNalTypeMask = 0x1F;
 constexpr uint8_t kNalSlice = 1;
 constexpr uint8_t kNalKeySlice = 5;
+// A part of a picture names the picture's parameters in its header, which the parser reads and which is far shorter
+// than this; the rest is coded picture data, and the parser would only look through it for the next unit.
+constexpr size_t kSliceHeadBytes = 4096;
 
 bool setUp(H264DecoderState& state) {
     const AVCodec* pDecoder = avcodec_find_decoder(AV_CODEC_ID_H264);
@@ -69,15 +72,17 @@ bool isSlice(std::span<const uint8_t> unit) {
  */
 bool fits(H264DecoderState& state, std::span<const uint8_t> unit, int nWidth, int nHeight) {
     const int64_t nMaxPixels = kMaxPixelsPerShownPixel * std::max(nWidth, 0) * std::max(nHeight, 0);
-    // The parser reads beyond the unit, into padding that must be zero.
+    const bool bSlice = isSlice(unit);
+    const std::span<const uint8_t> parsed = bSlice ? unit.first(std::min(unit.size(), kSliceHeadBytes)) : unit;
+    // The parser reads beyond what it is given, into padding that must be zero.
     std::vector<uint8_t>& vecPadded = state.vecParserInput;
-    vecPadded.assign(unit.begin(), unit.end());
-    vecPadded.resize(unit.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    vecPadded.assign(parsed.begin(), parsed.end());
+    vecPadded.resize(parsed.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     uint8_t* pUnit = nullptr;
     int nUnitSize = 0;
     av_parser_parse2(state.pParser.get(), state.pParserCodec.get(), &pUnit, &nUnitSize, vecPadded.data(),
-                     static_cast<int>(unit.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-    if (!isSlice(unit)) {
+                     static_cast<int>(parsed.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (!bSlice) {
         return true;
     }
     const std::pair shown(state.pParser->width, state.pParser->height);

@@ -84,21 +84,26 @@ TEST(H264Decoder, PassesOverUselessPacketsInSilenceAndGoesOn) {
 }
 
 TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseThatFit) {
-    // Shown at 64 x 48, a picture may have 12288 pixels: 128 x 96 has as many, 130 x 96 has more.
-    const std::vector<Bytes> vecTooLarge = encodeVideo(quarters("130x96"), 3);
-    const std::vector<Bytes> vecLargest = encodeVideo(quarters("128x96"), 1);
+    // Shown at 64 x 48, a picture may have 12288 pixels: 128 x 96 has as many, 130 x 96 has more. Noise makes each
+    // picture one part of some 20 kB, far longer than its header.
+    const std::string strNoise = ",noise=alls=100:allf=t";
     H264DecoderState state;
     Bytes vecPicture(64 * 48 * 3, 7);
-    for (const std::vector<Bytes>* pStream : {&vecTooLarge, &vecLargest, &vecTooLarge}) {
-        for (const Bytes& vecPacket : *pStream) {
-            EXPECT_EQ(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48), pStream == &vecLargest);
-        }
-        if (pStream == &vecLargest) {
-            expectQuarters(vecPicture, 64, 48);
+    for (const std::string& strAdded : {std::string(), strNoise}) {
+        const std::vector<Bytes> vecTooLarge = encodeVideo(quarters("130x96") + strAdded, 3);
+        const std::vector<Bytes> vecLargest = encodeVideo(quarters("128x96") + strAdded, 1);
+        EXPECT_EQ(vecTooLarge.at(0).size() > 16384, !strAdded.empty()) << vecTooLarge.at(0).size();
+        for (const std::vector<Bytes>* pStream : {&vecTooLarge, &vecLargest, &vecTooLarge}) {
+            for (const Bytes& vecPacket : *pStream) {
+                EXPECT_EQ(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48), pStream == &vecLargest);
+            }
+            if (pStream == &vecLargest && strAdded.empty()) {
+                expectQuarters(vecPicture, 64, 48);
+            }
             vecPicture.assign(vecPicture.size(), 7);
         }
+        EXPECT_THAT(vecPicture, Each(7));
     }
-    EXPECT_THAT(vecPicture, Each(7));
     EXPECT_EQ(support::countInLog("WARNING! H264 picture of 130x96 is more than four times 64x48, it is not decoded"),
               1);
     EXPECT_EQ(support::countInLog("H264 picture of"), 1);
