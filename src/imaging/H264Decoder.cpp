@@ -107,8 +107,8 @@ bool fits(H264DecoderState& state, std::span<const uint8_t> unit, int nWidth, in
  * more than one picture. The stream's headers stay, so that the decoder knows what the parser knows: it takes the
  * size of the next picture from them. When a unit is left out, the rest are copied to `vecKept`.
  */
-std::span<const uint8_t> fittingUnits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth,
-                                      int nHeight, std::vector<uint8_t>& vecKept) {
+std::span<const uint8_t> fittingUnits(H264DecoderState& state, std::span<const uint8_t> packet, int nWidth, int nHeight,
+                                      std::vector<uint8_t>& vecKept) {
     bool bAllFit = true;
     for (size_t nStart = 0; nStart < packet.size();) {
         const size_t nEnd = nextUnit(packet, nStart + 3);
