@@ -138,10 +138,6 @@ uint32_t Camera::framesSent() const {
     return m_pDevice->ask([](Firmware& firmware) { return firmware.framesSent(); });
 }
 
-uint32_t Camera::linesSent() const {
-    return m_pDevice->ask([](Firmware& firmware) { return firmware.linesSent(); });
-}
-
 void Camera::loseDatagrams(size_t nCount) {
     loseBytes(nCount * kDatagramSize);
 }

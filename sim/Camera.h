@@ -77,8 +77,6 @@ public:
     std::vector<int16_t> samples(uint32_t nFrame = 0) const;
     /** The raw frames put out so far, single frames included; also the number of the next one. */
     uint32_t framesSent() const;
-    /** The parameter lines put out so far, without frames. */
-    uint32_t linesSent() const;
 
     // Faults of the streams
 

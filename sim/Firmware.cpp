@@ -91,7 +91,6 @@ Answer Firmware::carryOutStreamRequest(std::string_view bytes) {
 }
 
 std::string Firmware::nextBlock(Flow flow, Channel channel) {
-    m_nLinesSent += flow == Flow::Lines ? 1 : 0;
     std::string strBlock = flow == Flow::Lines ? parameterLine(m_model, m_state, channel) : nextFrame(channel);
     strBlock.replace(strBlock.size() / 2, std::exchange(m_streamFaults.nBytesToLose, 0),
                      garbageBytes(std::exchange(m_streamFaults.nBytesToInsert, 0)));

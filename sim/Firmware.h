@@ -48,7 +48,6 @@ public:
     std::vector<std::pair<Channel, Reply>>& replyFaults() { return m_vecReplyFaults; }
     StreamFaults& streamFaults() { return m_streamFaults; }
     uint32_t framesSent() const { return m_nFramesSent; }
-    uint32_t linesSent() const { return m_nLinesSent; }
 
     /** Carries out the request and lists it. */
     Answer answer(const Request& request);
@@ -73,7 +72,6 @@ private:
     StreamFaults m_streamFaults;
     std::optional<Renderer> m_renderer;
     uint32_t m_nFramesSent = 0;
-    uint32_t m_nLinesSent = 0;
 };
 
 }  // namespace sim

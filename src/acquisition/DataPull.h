@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/StateReports.h"
 #include "command/CmdSender.h"
 #include "model/Pipeline.h"
 #include "receive/H264Puller.h"
@@ -46,6 +47,7 @@ private:
     void deleteReceiversAndSender();
 
     Tracked<CmdSender> m_pCmdSender;  // declared before the puller, which borrows it
+    StateReports m_stateReports;      // the same
     Tracked<Y16Puller> m_pY16Puller;
     Tracked<basic::H264Puller> m_pH264Puller;
 };

@@ -107,13 +107,19 @@ void DataPull::openY16ForH264Only() {
 }
 
 void DataPull::createY16Puller() {
+    // The last puller's threads are over before the reports of the new stream begin.
+    m_pY16Puller.reset();
+    m_stateReports.restart();
     basic::DataCore& dataCore = m_dataCore;
+    StateReports& reports = m_stateReports;
     const int nSerial = cfg().nStreamSerial;
-    const auto fnOnY16ParmPack = [&dataCore, nSerial](FramePack&& pack) {
-        dataCore.sendToDataDeal(createMsg<MSG_TYPE_Y16PARM_PACK>({std::move(pack), nSerial}));
+    const auto fnOnY16ParmPack = [&dataCore, &reports, nSerial](FramePack&& pack) {
+        reports.frame([&] { dataCore.sendToDataDeal(createMsg<MSG_TYPE_Y16PARM_PACK>({std::move(pack), nSerial})); });
     };
-    const auto fnOnFocusShutterState = [&dataCore, nSerial](int nFocusing, int nShuttering) {
-        dataCore.sendToDataDeal(createMsg<MSG_TYPE_FOCUS_SHUTTER_STATE>({nFocusing, nShuttering, nSerial}));
+    const auto fnOnFocusShutterState = [&dataCore, &reports, nSerial](int nFocusing, int nShuttering) {
+        reports.report(nFocusing, nShuttering, Clock::now(), [&] {
+            dataCore.sendToDataDeal(createMsg<MSG_TYPE_FOCUS_SHUTTER_STATE>({nFocusing, nShuttering, nSerial}));
+        });
     };
     m_pY16Puller = makeY16Puller(fnOnY16ParmPack, fnOnFocusShutterState);
     m_pY16Puller->setCmdSender(m_pCmdSender.get());

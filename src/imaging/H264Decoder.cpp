@@ -20,8 +20,8 @@ constexpr int kMacroblockRows = 32;
 constexpr uint8_t kNalTypeMask = 0x1F;
 constexpr uint8_t kNalSlice = 1;
 constexpr uint8_t kNalKeySlice = 5;
-// A part of a picture names the picture's parameters in its header, which the parser reads and which is far shorter
-// than this; the rest is coded picture data, and the parser would only look through it for the next unit.
+// A part of a picture names the picture's parameters in its header, which is all that the parser reads of it and far
+// shorter than this. The rest is coded picture data, which would only be copied for the parser.
 constexpr size_t kSliceHeadBytes = 4096;
 
 bool setUp(H264DecoderState& state) {

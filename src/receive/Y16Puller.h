@@ -18,10 +18,7 @@ class Y16Puller {
 public:
     /** Each decoded frame. Calls never overlap. */
     using ParmPackCallback = std::function<void(FramePack&& pack)>;
-    /**
-     * The camera's state while only single frames are fetched; the newer families alone report it. A state is
-     * reported when it changes, after each frame, whose own state may differ, and at least once a second.
-     */
+    /** The camera's state while only single frames are fetched; the newer families alone report it. */
     using FocusShutterCallback = std::function<void(int nFocusing, int nShuttering)>;
     /** At most once a second, in stream mode only. It has a thread to itself, so frames go on while it blocks. */
     using ConnectStatusCallback = std::function<void(bool bOnline)>;

@@ -7,7 +7,6 @@ namespace {
 
 constexpr Milliseconds kPauseAfterException{1000};
 constexpr int kConfirmLimitMs = 4000;
-constexpr Milliseconds kReportRepeat{1000};
 
 }  // namespace
 
@@ -96,7 +95,6 @@ void Y16PullerBase::enterMode(Mode mode) {
     m_link.strIp = m_strIp;
     m_pActiveSender = m_pCmdSender;
     m_stop.reset();
-    m_lastReport.reset();
     m_mode = mode;
 }
 
@@ -146,18 +144,8 @@ void Y16PullerBase::onStreamData() {
 }
 
 void Y16PullerBase::onParmLine(const ParmLine& line) {
-    if (!m_fnFocusShutter) {
-        return;
-    }
-    // The camera sends a line with each picture of its video, nearly always with the same state. Each report wakes
-    // the processing thread, so a state goes again only once a second, which makes good one that found no room.
-    const std::pair state(line.bits(ParmLine::kFocusing), m_pDecoder->shuttering(line));
-    const Clock::time_point now = Clock::now();
-    const std::lock_guard lock(m_mtxReports);
-    if (state != m_lastReport || isTimeElapsed(now, m_tLastReport, kReportRepeat)) {
-        m_fnFocusShutter(state.first, state.second);
-        m_lastReport = state;
-        m_tLastReport = now;
+    if (m_fnFocusShutter) {
+        m_fnFocusShutter(line.bits(ParmLine::kFocusing), m_pDecoder->shuttering(line));
     }
 }
 
@@ -207,9 +195,7 @@ bool Y16PullerBase::ProcessMeasureParam(ReceivedFrame&& frame) {
     }
     // A stop may have cut the reading of the calibration short.
     if (m_fnParmPack && !m_stop.isSet()) {
-        const std::lock_guard lock(m_mtxReports);
         m_fnParmPack(std::move(pack));
-        m_lastReport.reset();
     }
     return true;
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <mutex>
-#include <optional>
-#include <utility>
-
 #include "receive/Calibration.h"
 #include "receive/FrameQueue.h"
 #include "receive/PullerKind.h"
@@ -64,11 +60,6 @@ private:
     const PullerTraits& m_traits;
     const ParmPackCallback m_fnParmPack;
     const FocusShutterCallback m_fnFocusShutter;
-    /** Orders the reports with the frames, so that the last one of both always tells the camera's state. */
-    std::mutex m_mtxReports;
-    /** The state reported last, unless a frame has been handed on since. */
-    std::optional<std::pair<int, int>> m_lastReport;
-    Clock::time_point m_tLastReport;
 
     // For the next start.
     std::string m_strIp;

@@ -85,14 +85,14 @@ TEST(H264Decoder, PassesOverUselessPacketsInSilenceAndGoesOn) {
 
 TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseThatFit) {
     // Shown at 64 x 48, a picture may have 12288 pixels: 128 x 96 has as many, 130 x 96 has more. Noise makes each
-    // picture one part of some 20 kB, far longer than its header.
-    const std::string strNoise = ",noise=alls=100:allf=t";
+    // picture one part of over 8 kB, far longer than its header.
+    const std::string strNoise = ",noise=alls=100:allf=t:all_seed=5";
     H264DecoderState state;
     Bytes vecPicture(64 * 48 * 3, 7);
     for (const std::string& strAdded : {std::string(), strNoise}) {
         const std::vector<Bytes> vecTooLarge = encodeVideo(quarters("130x96") + strAdded, 3);
         const std::vector<Bytes> vecLargest = encodeVideo(quarters("128x96") + strAdded, 1);
-        EXPECT_EQ(vecTooLarge.at(0).size() > 16384, !strAdded.empty()) << vecTooLarge.at(0).size();
+        EXPECT_EQ(vecTooLarge.at(0).size() > 8192, !strAdded.empty()) << vecTooLarge.at(0).size();
         for (const std::vector<Bytes>* pStream : {&vecTooLarge, &vecLargest, &vecTooLarge}) {
             for (const Bytes& vecPacket : *pStream) {
                 EXPECT_EQ(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48), pStream == &vecLargest);

@@ -52,11 +52,7 @@ public:
           m_pSender(model.isNewer() ? std::make_unique<CmdSenderHS>() : std::make_unique<CmdSender>()),
           puller(
               kKinds.at(nType), "", model.nWidth, model.nHeight, [this](FramePack&& pack) { onFrame(std::move(pack)); },
-              [this](int nFocusing, int nShuttering) {
-                  nState = 10 * nFocusing + nShuttering;
-                  ++nReports;
-                  cLastHandedOn = 'R';
-              }) {
+              [this](int nFocusing, int nShuttering) { nState = 10 * nFocusing + nShuttering; }) {
         puller.setDeviceIp(kIp);
         puller.setCmdSender(m_pSender.get());
         puller.setConnectStatusCallback([this](bool bOnline) { ++(bOnline ? nOnline : nOffline); });
@@ -112,9 +108,6 @@ public:
     std::atomic<int> nOnline = 0;
     std::atomic<int> nOffline = 0;
     std::atomic<int> nState = -1;
-    std::atomic<int> nReports = 0;
-    /** 'F' after a frame, 'R' after a report of the state. */
-    std::atomic<char> cLastHandedOn = 0;
 
 private:
     void onFrame(FramePack&& pack) {
@@ -122,7 +115,6 @@ private:
         const std::lock_guard lock(m_mtxLast);
         m_last = std::move(pack);
         ++nFrames;
-        cLastHandedOn = 'F';
     }
 
     const bool m_bSealed;
@@ -563,27 +555,6 @@ TEST(Y16Puller, ReportsFocusingAndShutteringBetweenSingleFrames) {
         EXPECT_EQ(rig.requestCount(Channel::TcpStream, "ir_start_y16=2"), 2);
         EXPECT_EQ(rig.nFrames + rig.nOnline + rig.nOffline, 0);
     }
-}
-
-TEST(Y16Puller, ReportsAnUnchangedStateOnceASecondAndAfterEachFrame) {
-    Rig rig(11);
-    rig.puller.startOneFrameThreads();
-    ASSERT_TRUE(waitUntil([&] { return rig.nReports > 0; }));
-    const auto tStart = std::chrono::steady_clock::now();
-    const int nReports = rig.nReports;
-    const uint32_t nLines = rig.camera.linesSent();
-    ASSERT_TRUE(waitUntil([&] { return rig.camera.linesSent() >= nLines + 50; }));
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-    EXPECT_LE(rig.nReports - nReports, static_cast<int>(seconds) + 1);
-
-    // The frame has a state of its own, which the next line's must follow, long before the state is due again.
-    const int nBeforeFrame = rig.nReports;
-    ASSERT_TRUE(waitUntil([&] { return rig.nReports > nBeforeFrame; }));
-    rig.fetch();
-    const uint32_t nLinesAtFrame = rig.camera.linesSent();
-    EXPECT_TRUE(waitUntil([&] { return rig.cLastHandedOn == 'R' || rig.camera.linesSent() > nLinesAtFrame + 5; }));
-    EXPECT_EQ(rig.cLastHandedOn, 'R');
-    EXPECT_EQ(rig.nState, 0);
 }
 
 TEST(Y16Puller, ABadSingleFrameCostsItsRequestAlone) {

@@ -462,21 +462,32 @@ TEST_F(Control, KfAndTheIgnoreRatioOfAnOlderCamera) {
 }
 
 TEST_F(Control, FocusAndShutterExcludeEachOther) {
-    Rig& rig = streaming(kNewer);
-    const auto fnResultsWhile = [&](int nFocusing, int nShuttering) {
-        rig.camera.change([&](sim::State& state) {
-            state.nFocusing = nFocusing;
-            state.nShuttering = nShuttering;
-            state.nMotorPos = 10 + nFocusing;
-        });
-        EXPECT_TRUE(support::waitUntil([&] {
-            return ZV_KTR_SDK_getMotorPostition(rig.nLoginId, out.aInts, 0) == 0 && out.aInts[0] == 10 + nFocusing;
-        }));
-        return std::vector{ZV_KTR_SDK_FocusFar(rig.nSessionId), ZV_KTR_SDK_setMotorPostition(rig.nLoginId, 5, 0),
-                           ZV_KTR_SDK_Shutter(rig.nLoginId, 0), ZV_KTR_SDK_ShutterOpen(rig.nLoginId, 0)};
-    };
-    EXPECT_THAT(fnResultsWhile(0, 1), ElementsAre(39, 15, 0, -1));
-    EXPECT_THAT(fnResultsWhile(1, 0), ElementsAre(0, 0, 8, -1));
+    // The camera's state comes with its raw frames, and during a video stream with its parameter lines.
+    for (const int nStreamType : {ZV_KTR_STREAM_RAW, ZV_KTR_STREAM_H264}) {
+        SCOPED_TRACE(nStreamType);
+        Rig& rig = streaming(kNewer, nStreamType);
+        const auto fnResultsWhile = [&](int nFocusing, int nShuttering) {
+            rig.camera.change([&](sim::State& state) {
+                state.nFocusing = nFocusing;
+                state.nShuttering = nShuttering;
+                state.nMotorPos = 10 + nFocusing;
+            });
+            // During a video stream the position is read from a frame fetched for it, which brings the state too.
+            EXPECT_TRUE(nStreamType == ZV_KTR_STREAM_H264 || support::waitUntil([&] {
+                            return ZV_KTR_SDK_getMotorPostition(rig.nLoginId, out.aInts, 0) == 0 &&
+                                   out.aInts[0] == 10 + nFocusing;
+                        }));
+            // Until the next frame or line the library knows the state before.
+            EXPECT_TRUE(support::waitUntil([&] {
+                return nShuttering == 1 ? ZV_KTR_SDK_FocusFar(rig.nSessionId) == 39
+                                        : ZV_KTR_SDK_Shutter(rig.nLoginId, 0) == 8;
+            }));
+            return std::vector{ZV_KTR_SDK_FocusFar(rig.nSessionId), ZV_KTR_SDK_setMotorPostition(rig.nLoginId, 5, 0),
+                               ZV_KTR_SDK_Shutter(rig.nLoginId, 0), ZV_KTR_SDK_ShutterOpen(rig.nLoginId, 0)};
+        };
+        EXPECT_THAT(fnResultsWhile(0, 1), ElementsAre(39, 15, 0, -1));
+        EXPECT_THAT(fnResultsWhile(1, 0), ElementsAre(0, 0, 8, -1));
+    }
 }
 
 TEST_F(Control, TheCameraSaysWhoItIs) {
