@@ -1,5 +1,6 @@
 // Opening and closing. The functions given to the receivers run on those receivers' threads, while the message
-// thread may be replacing the configuration, so each carries its own copy of what it needs.
+// thread may be replacing the configuration, so each carries its own copy of what it needs, or borrows a member that
+// outlives the receivers.
 
 #include "acquisition/DataPull.h"
 #include "runtime/Log.h"

@@ -11,7 +11,8 @@
  * with each picture of its video, nearly always the same, and each message wakes the processing thread. So a state
  * goes again only after a frame, which has a state of its own, or when it went last more than a second ago, which
  * makes good one that found no room in the queue. Frames and reports are sent under one lock: whichever of them the
- * processing object takes last tells it the camera's state, as when every report was sent.
+ * processing object takes last tells it the camera's state, as when every report was sent. The puller's threads use
+ * it, and the acquisition thread restarts it while no puller runs.
  */
 class StateReports {
 public:

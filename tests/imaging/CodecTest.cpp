@@ -87,20 +87,24 @@ TEST(H264Decoder, LeavesPicturesFarLargerThanShownUndecodedAndGoesOnWithThoseTha
     // Shown at 64 x 48, a picture may have 12288 pixels: 128 x 96 has as many, 130 x 96 has more. Noise makes each
     // picture one part of over 8 kB, far longer than its header.
     const std::string strNoise = ",noise=alls=100:allf=t:all_seed=5";
+    constexpr int kKeySlice = 5;
     H264DecoderState state;
     Bytes vecPicture(64 * 48 * 3, 7);
     for (const std::string& strAdded : {std::string(), strNoise}) {
         const std::vector<Bytes> vecTooLarge = encodeVideo(quarters("130x96") + strAdded, 3);
         const std::vector<Bytes> vecLargest = encodeVideo(quarters("128x96") + strAdded, 1);
-        EXPECT_EQ(vecTooLarge.at(0).size() > 8192, !strAdded.empty()) << vecTooLarge.at(0).size();
+        const size_t nKeySliceSize = unitsOf(vecTooLarge.at(0), {kKeySlice}).size();
+        EXPECT_EQ(nKeySliceSize > 8192, !strAdded.empty()) << nKeySliceSize;
         for (const std::vector<Bytes>* pStream : {&vecTooLarge, &vecLargest, &vecTooLarge}) {
             for (const Bytes& vecPacket : *pStream) {
                 EXPECT_EQ(decodeH264ToBgr(state, vecPacket, vecPicture, 64, 48), pStream == &vecLargest);
             }
-            if (pStream == &vecLargest && strAdded.empty()) {
-                expectQuarters(vecPicture, 64, 48);
+            if (pStream == &vecLargest) {
+                if (strAdded.empty()) {
+                    expectQuarters(vecPicture, 64, 48);
+                }
+                vecPicture.assign(vecPicture.size(), 7);
             }
-            vecPicture.assign(vecPicture.size(), 7);
         }
         EXPECT_THAT(vecPicture, Each(7));
     }
