@@ -213,12 +213,10 @@ void AviRecorderMin::keep(std::span<const uint8_t> packet, bool bKeyFrame) {
     if (bKeyFrame) {
         m_vecKeptBytes.clear();
         m_vecKeptEnds.clear();
-        m_nKeptBytes = 0;
     } else if (m_vecKeptEnds.empty()) {
         return;
     }
-    m_nKeptBytes += packet.size();
-    if (m_nKeptBytes > kMaxKeptBytes) {
+    if (m_vecKeptBytes.size() + packet.size() > kMaxKeptBytes) {
         forgetStream();
     } else {
         m_vecKeptBytes.insert(m_vecKeptBytes.end(), packet.begin(), packet.end());

@@ -63,5 +63,4 @@ private:
     /** The packets since the last key frame one after the other, and where each ends. Their memory is reused. */
     std::vector<uint8_t> m_vecKeptBytes;
     std::vector<size_t> m_vecKeptEnds;
-    size_t m_nKeptBytes = 0;
 };
