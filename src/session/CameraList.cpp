@@ -8,11 +8,18 @@
 CameraList::Turn::Turn(CameraList& list, const std::function<bool(const DataCore&)>& fnChooses) : m_list(list) {
     std::unique_lock lock(m_list.m_mtxDataCorePtList);
     m_list.m_turns.push_back(this);
-    m_list.m_changed.wait(lock, [this] { return mayStart(); });
-    // A turn that goes early moves to the front, so that no other starts before it has ended.
-    m_list.m_turns.splice(m_list.m_turns.begin(), m_list.m_turns,
-                          std::find(m_list.m_turns.begin(), m_list.m_turns.end(), this));
-    m_pCamera = m_list.choose(fnChooses);
+    Start start = Start::Wait;
+    m_list.m_changed.wait(lock, [&] {
+        start = mayStart();
+        return start != Start::Wait;
+    });
+    if (start == Start::Refuse) {
+        m_bRefused = true;
+        m_list.m_turns.remove(this);
+    } else {
+        m_bStarted = true;
+        m_pCamera = m_list.choose(fnChooses);
+    }
     m_list.m_changed.notify_all();
 }
 
@@ -22,8 +29,33 @@ CameraList::Turn::~Turn() {
     m_list.m_changed.notify_all();
 }
 
-bool CameraList::Turn::mayStart() const {
-    return m_list.m_turns.front() == this || m_list.isServing(Thread::currentOwner());
+/** With the lock held. */
+CameraList::Turn::Start CameraList::Turn::mayStart() const {
+    const std::list<const Turn*>& turns = m_list.m_turns;
+    const auto fnRuns = [](const Turn* pTurn) { return pTurn->m_bStarted; };
+    // In order: the first to arrive, and none that went out of turn still runs.
+    if (turns.front() == this && std::none_of(turns.begin(), turns.end(), fnRuns)) {
+        return Start::Now;
+    }
+    // A callback serves a running request to its own camera. It goes out of turn ahead only of the turns that came
+    // after that request or after its own, and else fails at once rather than hold the request up.
+    const int nCaller = Thread::currentOwner();
+    bool bPassed = false;
+    bool bOlderWaits = false;
+    bool bServesOnlyNewer = false;
+    for (const Turn* pTurn : turns) {
+        if (pTurn == this) {
+            bPassed = true;
+        } else if (!fnRuns(pTurn)) {
+            bOlderWaits = bOlderWaits || !bPassed;
+        } else if (pTurn->m_pCamera != nullptr && pTurn->m_pCamera->loginId() == nCaller) {
+            if (!bOlderWaits) {
+                return Start::Now;
+            }
+            bServesOnlyNewer = true;
+        }
+    }
+    return bServesOnlyNewer ? Start::Refuse : Start::Wait;
 }
 
 void CameraList::add(Tracked<DataCore> pDataCore) {
@@ -79,6 +111,8 @@ bool CameraList::mayRetire(const DataCoreInfo& entry, int nCaller) const {
 
 void CameraList::erase(int nLoginId) {
     {
+        // A callback refused the turn goes on at once, as one let out of turn would; it still waits below for the
+        // requests to this camera.
         const Turn afterEarlierRequests(*this, [](const DataCore&) { return false; });
     }
 

@@ -13,7 +13,10 @@
  * it; its lock is never held while a request runs or a camera is deleted.
  *
  * Requests are served one at a time in order of arrival, with one exception: a callback goes out of turn while a
- * request to its own camera runs, because that request may be waiting for the callback to return.
+ * request to its own camera runs, because that request may be waiting for the callback to return. It goes ahead only
+ * of the requests that came after the one it serves. Were it to go ahead of an older one, callbacks that read each
+ * other's cameras could pass the turn between them without end; such a request fails at once instead, and the
+ * request that it would serve does not wait for it either.
  */
 class CameraList {
 public:
@@ -25,14 +28,19 @@ public:
         Turn& operator=(const Turn&) = delete;
         ~Turn();
 
-        /** Null when no camera was chosen. */
+        /** Null when no camera was chosen, or the turn was refused. */
         DataCore* camera() const { return m_pCamera; }
+        /** The turn was not taken: a callback could only have gone out of turn ahead of an older request. */
+        bool refused() const { return m_bRefused; }
 
     private:
-        bool mayStart() const;
+        enum class Start { Wait, Now, Refuse };
+        Start mayStart() const;
 
         CameraList& m_list;
         DataCore* m_pCamera = nullptr;
+        bool m_bStarted = false;
+        bool m_bRefused = false;
     };
 
     void add(Tracked<DataCore> pDataCore);
@@ -73,7 +81,7 @@ private:
 
     mutable std::mutex m_mtxDataCorePtList;
     std::condition_variable m_changed;
-    /** In order of arrival; the first is running or about to. */
+    /** In order of arrival, those that run and those that wait. */
     std::list<const Turn*> m_turns;
     std::list<DataCoreInfo> m_DataCorePtList;
 };

@@ -126,6 +126,9 @@ int ServiceCore::msgToDataCoreAndWaitForResult(int nLoginId, mu::OwnedMsg pMsg, 
         return ::DataCore::failureCode(pMsg->nMsgType);
     }
     const CameraList::Turn turn(m_cameras, fnChooses);
+    if (turn.refused()) {
+        return refusedTurn(*pMsg);
+    }
     if (turn.camera() == nullptr) {
         return ZV_KTR_ERROR;
     }
@@ -138,6 +141,9 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
         return ::DataCore::failureCode(pMsg->nMsgType);
     }
     const CameraList::Turn turn(m_cameras, fnChooses);
+    if (turn.refused()) {
+        return refusedTurn(*pMsg);
+    }
     if (turn.camera() == nullptr) {
         logUnknownSession(nSessionId, *pMsg);
         return ZV_KTR_ERROR;
@@ -146,6 +152,11 @@ int ServiceCore::msgToDataCoreAndWaitForResultSessionId(int nSessionId, mu::Owne
                                                   "ServiceCore::msgToDataCoreAndWaitForResultSessionId",
                                                   pMsg->nMsgType, pMsg->nMsgId));
     return turn.camera()->msgToDataCoreAndWaitForResult(std::move(pMsg), nTimeoutMs);
+}
+
+int ServiceCore::refusedTurn(const mu::Msg& request) {
+    logError("The request cannot go ahead of an earlier one from this callback. [nMsgType=%d]", request.nMsgType);
+    return ::DataCore::failureCode(request.nMsgType);
 }
 
 bool ServiceCore::refusesOnThisThread(int nLoginId, mu::Msg& request) {

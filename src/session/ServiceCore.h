@@ -34,6 +34,8 @@ public:
 
 private:
     int msgToThisServiceCoreAndWaitForResult(mu::OwnedMsg pMsg, int nFailure);
+    /** Logs a turn that `CameraList::Turn` refused, and returns the request's failure code. */
+    static int refusedTurn(const mu::Msg& request);
     void logUnknownSession(int nSessionId, const mu::Msg& msg) const;
 
     // On the service thread.

@@ -260,6 +260,72 @@ TEST_F(Callbacks, ThatBlockMakeACloseTimeOutAndEveryLogoutWait) {
     }
 }
 
+TEST_F(Callbacks, ThatReadEachOtherHoldUpNoRequestThatWaitedBeforeThem) {
+    // Each camera's raw-frame callback reads the next camera, on every frame; a plain thread reads the first camera
+    // meanwhile. Cameras that answer at once and callbacks that run side by side keep such reads back to back.
+    for (const size_t nCameras : {2, 3}) {
+        SCOPED_TRACE(nCameras);
+        ZV_KTR_SDK_Init();
+        std::vector<Rig*> vecRigs;
+        for (size_t nCamera = 0; nCamera < nCameras; ++nCamera) {
+            vecRigs.push_back(&streaming(ZV_KTR_DEVICE_JX2));
+        }
+        Rig& idle = loggedIn(ZV_KTR_DEVICE_JX2);
+        std::atomic<int> nRead = 0;
+        std::atomic<int> nFailed = 0;
+        for (size_t nCamera = 0; nCamera < nCameras; ++nCamera) {
+            vecRigs[nCamera]->recorder.onRawFrame([&, &next = *vecRigs[(nCamera + 1) % nCameras]](const Y16FrameInfo&) {
+                float emiss = 0;
+                ++(ZV_KTR_SDK_getEmiss(next.nLoginId, &emiss, 0) == ZV_KTR_OK ? nRead : nFailed);
+            });
+        }
+        const auto fnStopReading = [&] {
+            for (Rig* pRig : vecRigs) {
+                pRig->recorder.onRawFrame({});
+            }
+        };
+        // Also when an assertion ends the test, before the counters go.
+        const struct Stop {
+            const std::function<void()> fnStop;
+            ~Stop() {
+                fnStop();
+                ZV_KTR_SDK_Release();
+            }
+        } stop{fnStopReading};
+        // Each call is bounded here, so that a call held back for good fails the test instead of hanging it.
+        const auto fnReturnsInTime = [&](const std::function<int()>& fnCall, int nExpected) {
+            const auto start = std::chrono::steady_clock::now();
+            auto call = inBackground(fnCall);
+            const bool bInTime = call.wait_for(2s) == std::future_status::ready;
+            if (!bInTime) {
+                fnStopReading();
+            }
+            EXPECT_EQ(call.get(), nExpected);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+            return bInTime;
+        };
+        for (int nCall = 0; nCall < 30; ++nCall) {
+            std::this_thread::sleep_for(300ms);
+            const bool bInTime = fnReturnsInTime(
+                [&] {
+                    char szSerial[ZV_KTR_TEXT_SIZE] = {};
+                    return ZV_KTR_SDK_GetDeviceSerialNumber(vecRigs[0]->nLoginId, szSerial, 0);
+                },
+                ZV_KTR_OK);
+            ASSERT_TRUE(bInTime) << "call " << nCall;
+        }
+        ASSERT_TRUE(fnReturnsInTime([&] { return ZV_KTR_SDK_Logout(idle.nLoginId); }, ZV_KTR_OK));
+        // The streams went on, and a callback's read failed only while an earlier request waited.
+        for (Rig* pRig : vecRigs) {
+            EXPECT_TRUE(pRig->recorder.awaitRawFrames(3));
+        }
+        fnStopReading();
+        EXPECT_GT(nRead, 100);
+        EXPECT_GT(nRead, 2 * nFailed);
+        EXPECT_EQ(countInLog("wait msg result time out"), 0);
+    }
+}
+
 /** One camera from login to logout; with `bMayFail`, another thread may be releasing the library. */
 void runCycle(Rig& rig, int nRound, bool bMayFail) {
     const auto fnExpect = [&](bool bSucceeded, const char* szStep) { EXPECT_TRUE(bSucceeded || bMayFail) << szStep; };
