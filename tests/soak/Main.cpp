@@ -34,6 +34,9 @@ constexpr SteadyStream kSteadyStreams[] = {
     {ZV_KTR_DEVICE_KT17A_384X288, ZV_KTR_STREAM_BOTH},          // TCP 4955 and RTSP
     {ZV_KTR_DEVICE_NET_384X288_NOCLIP_HS, ZV_KTR_STREAM_H264},  // RTSP, single frames and parameter lines over TCP
 };
+// A raw stream has a ring of waiting frames; video and single frames have none.
+constexpr int kSteadyRings = static_cast<int>(std::ranges::count_if(
+    kSteadyStreams, [](const SteadyStream& stream) { return stream.nStreamType != ZV_KTR_STREAM_H264; }));
 // Each has a thread that logs in and out all the time.
 constexpr int kVisitedTypes[] = {ZV_KTR_DEVICE_NET_384X288, ZV_KTR_DEVICE_NET_800X600, ZV_KTR_DEVICE_KP12B_640X480_HS};
 constexpr int kRequestThreads = 2;
@@ -76,7 +79,8 @@ public:
         m_ledger.attempt("Release", [] { return ZV_KTR_SDK_Release() == ZV_KTR_OK; });
         const Resources released = Resources::measure();
         released.print("after Release");
-        released.expectNoMoreThan(idle, m_ledger);
+        // The rings have gone with their streams.
+        released.expectNoMoreThan(idle, 0, m_ledger);
         printFrameCounts();
         return m_ledger.conclude();
     }
@@ -114,7 +118,7 @@ private:
             });
             const Resources now = Resources::measure();
             now.print("after " + std::to_string((Clock::now() - start) / 1s) + " s");
-            now.expectNoMoreThan(streaming, m_ledger);
+            now.expectNoMoreThan(streaming, kSteadyRings, m_ledger);
         }
     }
 

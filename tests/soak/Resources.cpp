@@ -16,6 +16,10 @@ constexpr auto kSampleGap = 10ms;
 constexpr double kMegabyte = 1 << 20;
 constexpr double kHeapSlack = 8;
 constexpr double kResidentSlack = 32;
+// A raw stream's frames wait for its parse thread in a ring of 10 MiB, allocated in full when the stream opens. A ring
+// that empties starts again at its beginning, so its pages become resident only as far as the thread has ever fallen
+// behind, and that may first happen late in a run: growth up to the ring's size, and no leak.
+constexpr double kRingMegabytes = 10;
 
 Resources sample() {
     const struct mallinfo2 heap = mallinfo2();
@@ -50,12 +54,13 @@ void Resources::print(const std::string& strWhen) const {
                     nThreads, nDescriptors, fHeap, fResident);
 }
 
-void Resources::expectNoMoreThan(const Resources& earlier, Ledger& ledger) const {
+void Resources::expectNoMoreThan(const Resources& earlier, int nRings, Ledger& ledger) const {
+    const double fResidentLimit = earlier.fResident + kResidentSlack + nRings * kRingMegabytes;
     const std::pair<const char*, bool> aGrowth[] = {
         {"the number of threads", nThreads > earlier.nThreads},
         {"the number of descriptors", nDescriptors > earlier.nDescriptors},
         {"the allocated memory", fHeap > earlier.fHeap + kHeapSlack},
-        {"the resident memory", fResident > earlier.fResident + kResidentSlack},
+        {"the resident memory", fResident > fResidentLimit},
     };
     for (const auto& [szWhat, bGrown] : aGrowth) {
         if (bGrown) {

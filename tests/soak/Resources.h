@@ -19,7 +19,8 @@ struct Resources {
     static Resources measure();
 
     void print(const std::string& strWhen) const;
-    void expectNoMoreThan(const Resources& earlier, Ledger& ledger) const;
+    /** Fails the soak on growth since `earlier`, while `nRings` rings of waiting frames may have filled up. */
+    void expectNoMoreThan(const Resources& earlier, int nRings, Ledger& ledger) const;
 };
 
 }  // namespace soak
