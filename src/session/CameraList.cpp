@@ -14,8 +14,9 @@ CameraList::Turn::Turn(CameraList& list, const std::function<bool(const DataCore
         return start != Start::Wait;
     });
     if (start == Start::Refuse) {
-        m_bRefused = true;
         m_list.m_turns.remove(this);
+        // A request that reaches no camera holds up nothing, and fails as it would in its turn.
+        m_bRefused = m_list.choose(fnChooses) != nullptr;
     } else {
         m_bStarted = true;
         m_pCamera = m_list.choose(fnChooses);
@@ -111,8 +112,8 @@ bool CameraList::mayRetire(const DataCoreInfo& entry, int nCaller) const {
 
 void CameraList::erase(int nLoginId) {
     {
-        // A callback refused the turn goes on at once, as one let out of turn would; it still waits below for the
-        // requests to this camera.
+        // The turn reaches no camera, so a callback that could only go ahead of an earlier request goes on at once,
+        // as one let out of turn would; it still waits below for the requests to this camera.
         const Turn afterEarlierRequests(*this, [](const DataCore&) { return false; });
     }
 

@@ -30,7 +30,10 @@ public:
 
         /** Null when no camera was chosen, or the turn was refused. */
         DataCore* camera() const { return m_pCamera; }
-        /** The turn was not taken: a callback could only have gone out of turn ahead of an older request. */
+        /**
+         * The turn was not taken: a callback could only have gone out of turn ahead of an older request. Never so for
+         * a request that no camera would take; that one has no camera at once.
+         */
         bool refused() const { return m_bRefused; }
 
     private:

@@ -326,6 +326,34 @@ TEST_F(Callbacks, ThatReadEachOtherHoldUpNoRequestThatWaitedBeforeThem) {
     }
 }
 
+TEST_F(Callbacks, AskingOfNoCameraFailAsSuchAlsoWhereTheyCannotGoAhead) {
+    // Three cameras' raw-frame callbacks read each other in a ring while a plain thread reads the first camera, so
+    // that many of their reads could only go ahead of it. They also ask of a session that no camera has, as of a
+    // stream closed meanwhile.
+    std::vector<Rig*> vecRigs{&streaming(ZV_KTR_DEVICE_JX2), &streaming(ZV_KTR_DEVICE_JX2),
+                              &streaming(ZV_KTR_DEVICE_JX2)};
+    std::atomic<int> nReadFailed = 0;
+    std::atomic<int> nNotAsUnknown = 0;
+    for (size_t nCamera = 0; nCamera < vecRigs.size(); ++nCamera) {
+        vecRigs[nCamera]->recorder.onRawFrame(
+            [&, &next = *vecRigs[(nCamera + 1) % vecRigs.size()]](const Y16FrameInfo&) {
+                float emiss = 0;
+                nReadFailed += ZV_KTR_SDK_getEmiss(next.nLoginId, &emiss, 0) != ZV_KTR_OK ? 1 : 0;
+                int nGear = 0;
+                nNotAsUnknown += ZV_KTR_SDK_GetDetectorGear(ZV_KTR_MIN_ID - 1, &nGear) != ZV_KTR_ERROR ? 1 : 0;
+            });
+    }
+    for (int nCall = 0; nCall < 20; ++nCall) {
+        std::this_thread::sleep_for(100ms);
+        char szSerial[ZV_KTR_TEXT_SIZE] = {};
+        EXPECT_EQ(ZV_KTR_SDK_GetDeviceSerialNumber(vecRigs[0]->nLoginId, szSerial, 0), ZV_KTR_OK);
+    }
+    // No callback runs after this, when the counters go.
+    ZV_KTR_SDK_Release();
+    EXPECT_GT(nReadFailed, 0);
+    EXPECT_EQ(nNotAsUnknown, 0);
+}
+
 /** One camera from login to logout; with `bMayFail`, another thread may be releasing the library. */
 void runCycle(Rig& rig, int nRound, bool bMayFail) {
     const auto fnExpect = [&](bool bSucceeded, const char* szStep) { EXPECT_TRUE(bSucceeded || bMayFail) << szStep; };
