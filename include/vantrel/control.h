@@ -29,8 +29,8 @@
  *   it: from one of those four callbacks, to its own camera or another, it holds up that camera's frames until the
  *   requests before it, to any camera, and its own have been served or have timed out. While a request to the
  *   callback's own camera is being served, which may be waiting for the callback to return, the callback's request
- *   goes ahead of the requests that came after that one, and fails at once with its failure code when it could only
- *   go ahead of one that came before. Two such callbacks that wait for each other's thread, as when the raw-frame
+ *   goes ahead of the requests that came after that one, and fails with its failure code as soon as it could only go
+ *   ahead of one that came before. Two such callbacks that wait for each other's thread, as when the raw-frame
  *   callbacks of two cameras each ask `ZV_KTR_SDK_GetDeviceInfo` of the other, wait until the time limit and then
  *   fail, and both cameras' frames stall as long.
  */
