@@ -30,14 +30,14 @@ Resources sample() {
 }  // namespace
 
 void Resources::prepare() {
-    // Left to itself glibc keeps some megabytes at the top of each of its arenas, out of the reach of `malloc_trim`,
-    // and the process seems to grow until threads have used them all. Frames still come from the arena.
+    // Left to itself glibc keeps some megabytes at the top of each arena, and `malloc_trim` trims only the main
+    // arena's. What stays resident at the top of the arenas that threads get for themselves, up to eight for each
+    // core, depends on what they happened to free last: after Release 69 of them kept 23 MB while 0.7 MB was
+    // allocated, and the main arena alone keeps 2 MB. So all threads share the main arena, and frames and rings
+    // come from it rather than from mappings of their own.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    // Even so, what stays resident at the top of the arenas that threads get for themselves, up to eight for each
-    // core, depends on what they happened to free last: after Release 69 of them kept 23 MB while 0.7 MB was
-    // allocated. `malloc_trim` trims the main arena whole, and alone that kept 2 MB.
-    mallopt(M_ARENA_MAX, 1);
 }
 
 Resources Resources::measure() {
